@@ -1,0 +1,15 @@
+#include "comm/process_reset.h"
+
+#include "comm/gpib_device_table.h"
+#include "comm/gpib_library.h"
+#include "core/driver_state.h"
+
+namespace tovrin::comm {
+
+void reset_process_state() {
+    core::reset_driver_state();
+    reset_gpib_device_table();
+    reset_gpib_library();
+}
+
+}  // namespace tovrin::comm

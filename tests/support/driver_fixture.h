@@ -1,0 +1,51 @@
+// Base fixtures: every test starts from the driver's state at load, with a
+// fake bus or a fake route in place, and leaves nothing behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "comm/gpib_bus.h"
+#include "comm/process_reset.h"
+#include "comm/transport.h"
+#include "core/driver_state.h"
+#include "support/fake_gpib_bus.h"
+#include "support/fake_transport.h"
+#include "tovrin.h"
+
+namespace tovrin::testing {
+
+// The real GPIB route over a scripted bus.
+class FakeBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        comm::reset_process_state();
+        comm::set_gpib_bus(&bus);
+    }
+    void TearDown() override {
+        comm::set_gpib_bus(nullptr);
+        comm::reset_process_state();
+    }
+
+    FakeGpibBus bus;
+};
+
+// Exported functions over a scripted route of the given interface kind.
+class FakeRouteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        comm::reset_process_state();
+        comm::set_transport(tovrin_GPIB, &route);
+        comm::set_transport(tovrin_SERIAL, &route);
+    }
+    void TearDown() override {
+        comm::set_transport(tovrin_GPIB, nullptr);
+        comm::set_transport(tovrin_SERIAL, nullptr);
+        comm::reset_process_state();
+    }
+    // Makes the route serve interface_kind kind.
+    void use_interface(int kind) { core::state.interface_kind = kind; }
+
+    FakeTransport route;
+};
+
+}  // namespace tovrin::testing

@@ -1,0 +1,48 @@
+// A scripted message route for tests of the exported functions: records
+// every command and query in order, answers queries from a script, and fails
+// the exchange a test names. Installed for one interface kind.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "comm/transport.h"
+
+namespace tovrin::testing {
+
+class FakeTransport : public comm::Transport {
+public:
+    // Every message as it reached the route, line feed included; queries
+    // are recorded like commands.
+    std::vector<std::string> messages;
+
+    // Slots that count as open; all of 1..10 unless a test changes it.
+    std::set<int> open_slots = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+    // Answers for a query text (without its line feed), consumed in order;
+    // the last one repeats once the others are used up. A query without a
+    // scripted answer gets an empty text.
+    std::map<std::string, std::deque<std::string>> answers;
+    void answer(const std::string& query, const std::string& reply) {
+        answers[query].push_back(reply);
+    }
+
+    // Fails the n-th exchange (1-based, counted over all messages) with code.
+    void fail_exchange(int nth, int code) { failures_[nth] = code; }
+
+    bool slot_open(int slot) const override { return open_slots.count(slot) != 0; }
+    int send_command(int slot, const char* message, std::size_t length) override;
+    int send_query(int slot, const char* message, std::size_t length, char* answer) override;
+
+    // The messages without their final line feed, for readable assertions.
+    std::vector<std::string> texts() const;
+
+private:
+    int record(const char* message, std::size_t length);
+    std::map<int, int> failures_;
+};
+
+}  // namespace tovrin::testing
