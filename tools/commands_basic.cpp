@@ -1,0 +1,50 @@
+#include "commands_basic.h"
+
+#include <iostream>
+
+#include "status_report.h"
+#include "tovrin.h"
+
+namespace tovrin::cli {
+
+bool open_or_report(Session& session, int& exit_status) {
+    int status = session.open();
+    if (status == 0) return true;
+    if (!session.setup_error().empty()) std::cerr << "tovrin: " << session.setup_error() << "\n";
+    exit_status = report_failure("opening " + session.where(), status);
+    if (status == TOVRIN_ERR_OPEN && session.options().serial_port == 0 &&
+        !session.options().simulated) {
+        std::cerr << "tovrin: is the NI-488.2 library (libgpib.so.0) installed? --sim uses the "
+                     "simulated meter\n";
+    }
+    return false;
+}
+
+int run_idn(Session& session) {
+    int exit_status = 0;
+    if (!open_or_report(session, exit_status)) return exit_status;
+    std::cout << session.identity() << "\n";
+    return 0;
+}
+
+int run_send(Session& session, const std::string& text) {
+    int exit_status = 0;
+    if (!open_or_report(session, exit_status)) return exit_status;
+    int status = tovrin_send_scpi(session.id(), text.c_str());
+    if (status != 0) return report_failure("sending \"" + text + "\"", status);
+    int error = tovrin_system_error(session.id());
+    if (error != 0) return report_failure("the instrument's error queue after \"" + text + "\"", error);
+    return 0;
+}
+
+int run_query(Session& session, const std::string& text) {
+    int exit_status = 0;
+    if (!open_or_report(session, exit_status)) return exit_status;
+    char answer[tovrin_MAX_CMD] = {};
+    int status = tovrin_receive_scpi(session.id(), text.c_str(), answer);
+    if (status != 0) return report_failure("querying \"" + text + "\"", status);
+    std::cout << answer << "\n";
+    return 0;
+}
+
+}  // namespace tovrin::cli

@@ -1,0 +1,78 @@
+#include "session.h"
+
+#include <utility>
+
+#include "serial_sim_link.h"
+#include "tovrin.h"
+
+namespace tovrin::cli {
+
+Session::Session(ConnectionOptions options) : options_(std::move(options)) {}
+
+Session::~Session() {
+    if (open_) tovrin_close(instrument_id_);
+}
+
+int Session::open() {
+    return options_.serial_port > 0 ? open_serial() : open_gpib();
+}
+
+int Session::open_gpib() {
+    if (options_.simulated) {
+        std::string path = simulated_gpib_library_path();
+        if (!sim_.load(path, setup_error_)) return TOVRIN_ERR_OPEN;
+        int status = tovrin_platform_gpib_library(path.c_str());
+        if (status != 0) return status;
+    }
+    char identity[tovrin_MAX_CMD] = {};
+    int status = tovrin_init_gpib(options_.gpib_address, options_.gpib_timeout,
+                                  options_.reset ? TOVRIN_RESET_ON : TOVRIN_RESET_OFF, identity,
+                                  &instrument_id_);
+    if (status == 0) {
+        identity_ = identity;
+        open_ = true;
+    }
+    return status;
+}
+
+int Session::open_serial() {
+    std::string device = options_.serial_device;
+    if (options_.simulated) {
+        if (!start_serial_sim(options_, serial_sim_, device, sim_, setup_error_)) {
+            return TOVRIN_ERR_OPEN;
+        }
+    }
+    if (!device.empty()) {
+        int status = tovrin_platform_serial_device(options_.serial_port, device.c_str());
+        if (status != 0) {
+            setup_error_ = "device path not accepted: " + device;
+            return TOVRIN_ERR_OPEN;
+        }
+    }
+    char identity[tovrin_MAX_CMD] = {};
+    int status = tovrin_init_serial(options_.serial_port, options_.baud_rate,
+                                    options_.serial_timeout, options_.block_check ? 1 : 0,
+                                    options_.group_address, options_.user_address, identity,
+                                    options_.reset ? TOVRIN_RESET_ON : TOVRIN_RESET_OFF,
+                                    &instrument_id_);
+    if (status == 0) {
+        identity_ = identity;
+        open_ = true;
+    }
+    return status;
+}
+
+std::string Session::where() const {
+    std::string text;
+    if (options_.serial_port > 0) {
+        text = "COM" + std::to_string(options_.serial_port) + " group " +
+               std::to_string(options_.group_address) + " user " +
+               std::to_string(options_.user_address) +
+               (options_.block_check ? ", block check on" : ", block check off");
+    } else {
+        text = "GPIB address " + std::to_string(options_.gpib_address);
+    }
+    return options_.simulated ? text + " (simulated meter)" : text;
+}
+
+}  // namespace tovrin::cli
