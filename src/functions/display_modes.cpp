@@ -1,0 +1,107 @@
+// Display: the calculated display modes (resistance per length, deviation in
+// percent, resistivity and conductivity) with the geometry and material data
+// each needs.
+#include <iterator>
+
+#include "comm/command_io.h"
+#include "core/argument_checks.h"
+#include "core/driver_state.h"
+#include "tovrin.h"
+
+using namespace tovrin;
+using core::state;
+
+namespace {
+
+// The real arguments of tovrin_disp_mode; each mode sends some of them.
+struct DisplayData {
+    double nominalOhm;
+    double lenghtmft;
+    double crossSectionmm2;
+    double densitygcm3;
+    double massg;
+    double measLenghtm;
+};
+
+struct DataCommand {
+    const char* pattern;
+    double DisplayData::*argument;
+};
+
+constexpr int kMaxDataCommands = 4;
+
+struct DisplayMode {
+    const char* calculation;
+    // In the order sent; the first empty entry ends the list.
+    DataCommand data[kMaxDataCommands];
+};
+
+// Some texts carry a line feed of their own, as the instrument has them:
+// LENGTH0 and NOMINAL do, the other data commands do not.
+constexpr DataCommand kLength0{":TRACE:DATA LENGTH0,%f\n", &DisplayData::lenghtmft};
+constexpr DataCommand kNominal{":TRACE:DATA NOMINAL,%f\n", &DisplayData::nominalOhm};
+constexpr DataCommand kLength1{":TRACE:DATA LENGTH1,%f", &DisplayData::lenghtmft};
+constexpr DataCommand kArea{":TRACE:DATA AREA,%f", &DisplayData::crossSectionmm2};
+constexpr DataCommand kMass{":TRACE:DATA MASS,%f", &DisplayData::massg};
+constexpr DataCommand kLength2{":TRACE:DATA LENGTH2,%f", &DisplayData::lenghtmft};
+constexpr DataCommand kLength3{":TRACE:DATA LENGTH3,%f", &DisplayData::measLenghtm};
+constexpr DataCommand kDensity{":TRACE:DATA DENSITY,%f", &DisplayData::densitygcm3};
+
+// Indexed by displayMode.
+constexpr DisplayMode kDisplayModes[] = {
+    {.calculation = ":CALC:MATH R/LENGTH0[M]", .data = {kLength0}},
+    {.calculation = ":CALC:MATH R/LENGTH0[KM]", .data = {kLength0}},
+    {.calculation = ":CALC:MATH R/LENGTH0[10FT]", .data = {kLength0}},
+    {.calculation = ":CALC:MATH R/LENGTH0[KFT]", .data = {kLength0}},
+    {.calculation = ":CALC:MATH DELTA%%", .data = {kNominal}},  // goes out as "DELTA%"
+    {.calculation = ":CALC:MATH RHO1", .data = {kLength1, kArea}},
+    {.calculation = ":CALC:MATH RHO2", .data = {kMass, kLength2, kLength3, kDensity}},
+    {.calculation = ":CALC:MATH GAMMA1", .data = {kLength1, kArea}},
+    {.calculation = ":CALC:MATH GAMMA2", .data = {kMass, kLength2, kLength3, kDensity}},
+};
+constexpr int kLastDisplayMode = static_cast<int>(std::size(kDisplayModes)) - 1;
+static_assert(kLastDisplayMode == 8);
+
+constexpr int kCalculationOff = 0;
+
+// Selection and data first, the switch last: a failure on the way leaves
+// the calculation off.
+int send_mode(int instrumentID, const DisplayMode& mode, const DisplayData& data) {
+    if (comm::send_command(instrumentID, mode.calculation) != 0) return state.driver_status;
+    for (const DataCommand& command : mode.data) {
+        if (command.pattern == nullptr) break;
+        if (comm::send_command(instrumentID, command.pattern, {data.*command.argument}) != 0) {
+            return state.driver_status;
+        }
+    }
+    if (comm::send_command(instrumentID, ":CALC:STATE ON\n") != 0) return state.driver_status;
+    return 0;
+}
+
+}  // namespace
+
+extern "C" TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int calculateState,
+                                                       int displayMode, double nominalOhm,
+                                                       double lenghtmft, double crossSectionmm2,
+                                                       double densitygcm3, double massg,
+                                                       double measLenghtm) {
+    if (!core::begin_call({
+            core::instrument_check(instrumentID),
+            {.value = calculateState, .min = 0, .max = 1, .code = -2},
+            {.value = displayMode, .min = 0, .max = kLastDisplayMode, .code = -3},
+        })) {
+        return state.driver_status;
+    }
+    // Also when switching on: data must not reach a running calculation.
+    if (comm::send_command(instrumentID, ":CALC:STATE OFF") != 0) return state.driver_status;
+    if (calculateState == kCalculationOff) return 0;
+    const DisplayData data{
+        .nominalOhm = nominalOhm,
+        .lenghtmft = lenghtmft,
+        .crossSectionmm2 = crossSectionmm2,
+        .densitygcm3 = densitygcm3,
+        .massg = massg,
+        .measLenghtm = measLenghtm,
+    };
+    return send_mode(instrumentID, kDisplayModes[displayMode], data);
+}
