@@ -9,7 +9,10 @@ namespace tovrin::testing {
 int FakeTransport::record(const char* message, std::size_t length) {
     messages.emplace_back(message, length);
     auto failure = failures_.find(static_cast<int>(messages.size()));
-    return failure == failures_.end() ? 0 : failure->second;
+    if (failure == failures_.end()) return 0;
+    int code = failure->second;
+    failures_.erase(failure);  // fires once, even if a test clears messages
+    return code;
 }
 
 int FakeTransport::send_command(int, const char* message, std::size_t length) {

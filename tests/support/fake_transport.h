@@ -30,7 +30,8 @@ public:
         answers[query].push_back(reply);
     }
 
-    // Fails the n-th exchange (1-based, counted over all messages) with code.
+    // Fails the exchange that makes messages hold n entries (1-based) with
+    // code, once.
     void fail_exchange(int nth, int code) { failures_[nth] = code; }
 
     bool slot_open(int slot) const override { return open_slots.count(slot) != 0; }
