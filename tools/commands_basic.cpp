@@ -1,7 +1,9 @@
 #include "commands_basic.h"
 
 #include <iostream>
+#include <memory>
 
+#include "command_registry.h"
 #include "status_report.h"
 #include "tovrin.h"
 
@@ -33,7 +35,8 @@ int run_send(Session& session, const std::string& text) {
     int status = tovrin_send_scpi(session.id(), text.c_str());
     if (status != 0) return report_failure("sending \"" + text + "\"", status);
     int error = tovrin_system_error(session.id());
-    if (error != 0) return report_failure("the instrument's error queue after \"" + text + "\"", error);
+    if (error != 0)
+        return report_failure("the instrument's error queue after \"" + text + "\"", error);
     return 0;
 }
 
@@ -45,6 +48,18 @@ int run_query(Session& session, const std::string& text) {
     if (status != 0) return report_failure("querying \"" + text + "\"", status);
     std::cout << answer << "\n";
     return 0;
+}
+
+void add_basic_commands(CLI::App& app, Subcommands& commands) {
+    auto text = std::make_shared<std::string>();
+    commands.push_back({app.add_subcommand("idn", "print the instrument's identification"),
+                        [](Session& session) { return run_idn(session); }});
+    CLI::App* send = app.add_subcommand("send", "send a SCPI command, then check the error queue");
+    send->add_option("TEXT", *text, "the command")->required();
+    commands.push_back({send, [text](Session& session) { return run_send(session, *text); }});
+    CLI::App* query = app.add_subcommand("query", "send a SCPI query and print the answer");
+    query->add_option("TEXT", *text, "the query")->required();
+    commands.push_back({query, [text](Session& session) { return run_query(session, *text); }});
 }
 
 }  // namespace tovrin::cli

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "command_registry.h"
 #include "commands_basic.h"
 #include "status_report.h"
 #include "tovrin.h"
@@ -48,6 +49,12 @@ int run_demo(Session& session) {
 
     std::cout << "3. close\n";
     return 0;
+}
+
+void add_demo_command(CLI::App& app, Subcommands& commands) {
+    commands.push_back(
+        {app.add_subcommand("demo", "an end-to-end session against the simulated meter"),
+         [](Session& session) { return run_demo(session); }, true});
 }
 
 }  // namespace tovrin::cli

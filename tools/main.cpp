@@ -3,12 +3,9 @@
 // subcommand. Exits 0 on success, 1 with the status and its explanation on
 // failure.
 #include <CLI/CLI.hpp>
-#include <iostream>
-#include <string>
 
 #include "cli_options.h"
-#include "commands_basic.h"
-#include "demo.h"
+#include "command_registry.h"
 #include "session.h"
 
 using namespace tovrin::cli;
@@ -31,21 +28,21 @@ int main(int argc, char** argv) {
     app.add_option("--user", options.user_address, "serial user address (0..15)");
     app.add_flag("--bcc", options.block_check, "serial frames carry a block check character");
 
-    std::string text;
-    CLI::App* idn = app.add_subcommand("idn", "print the instrument's identification");
-    CLI::App* send = app.add_subcommand("send", "send a SCPI command, then check the error queue");
-    send->add_option("TEXT", text, "the command")->required();
-    CLI::App* query = app.add_subcommand("query", "send a SCPI query and print the answer");
-    query->add_option("TEXT", text, "the query")->required();
-    CLI::App* demo = app.add_subcommand("demo", "an end-to-end session against the simulated meter");
+    Subcommands commands;
+    add_basic_commands(app, commands);
+    add_measure_command(app, commands);
+    add_correction_command(app, commands);
+    add_compare_command(app, commands);
+    add_display_command(app, commands);
+    add_demo_command(app, commands);
 
     CLI11_PARSE(app, argc, argv);
 
-    if (demo->parsed()) options.simulated = true;
-    Session session(options);
-    if (idn->parsed()) return run_idn(session);
-    if (send->parsed()) return run_send(session, text);
-    if (query->parsed()) return run_query(session, text);
-    if (demo->parsed()) return run_demo(session);
+    for (const Subcommand& command : commands) {
+        if (!command.app->parsed()) continue;
+        if (command.needs_simulator) options.simulated = true;
+        Session session(options);
+        return command.run(session);
+    }
     return 1;
 }

@@ -50,11 +50,10 @@ int Session::open_serial() {
         }
     }
     char identity[tovrin_MAX_CMD] = {};
-    int status = tovrin_init_serial(options_.serial_port, options_.baud_rate,
-                                    options_.serial_timeout, options_.block_check ? 1 : 0,
-                                    options_.group_address, options_.user_address, identity,
-                                    options_.reset ? TOVRIN_RESET_ON : TOVRIN_RESET_OFF,
-                                    &instrument_id_);
+    int status = tovrin_init_serial(
+        options_.serial_port, options_.baud_rate, options_.serial_timeout,
+        options_.block_check ? 1 : 0, options_.group_address, options_.user_address, identity,
+        options_.reset ? TOVRIN_RESET_ON : TOVRIN_RESET_OFF, &instrument_id_);
     if (status == 0) {
         identity_ = identity;
         open_ = true;

@@ -29,10 +29,12 @@ bool SimControl::load(const std::string& path, std::string& error) {
         error = "cannot load the simulated meter " + path + ": " + (reason ? reason : "?");
         return false;
     }
-    set_resistance_ = reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_resistance"));
+    set_resistance_ =
+        reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_resistance"));
     set_temperature_ =
         reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_temperature"));
-    set_time_scale_ = reinterpret_cast<int (*)(double)>(dlsym(handle_, "tovrin_sim_set_time_scale"));
+    set_time_scale_ =
+        reinterpret_cast<int (*)(double)>(dlsym(handle_, "tovrin_sim_set_time_scale"));
     if (set_resistance_ == nullptr || set_temperature_ == nullptr || set_time_scale_ == nullptr) {
         error = path + " has no simulated-meter control interface";
         return false;
