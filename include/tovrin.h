@@ -99,14 +99,14 @@ enum { TOVRIN_RESET_OFF = 0, TOVRIN_RESET_ON = 1 };
  * Limits, interface kinds, register bits
  * ------------------------------------------------------------------------ */
 enum {
-    tovrin_MAX_INSTR = 10,      /* highest instrumentID */
-    tovrin_MAX_CMD = 150,       /* command and answer text length; caller buffers */
-    tovrin_MAX_BINN_LIMIT = 8,  /* limits of the classification comparator */
-    tovrin_GPIB = 0,            /* transport after tovrin_init_gpib */
-    tovrin_SERIAL = 1,          /* transport after tovrin_init_serial */
-    tovrin_EOC = 512,           /* operation event: end of conversion */
-    tovrin_MEASURING = 16,      /* operation event: measurement running */
-    tovrin_RANGING = 4,         /* operation event: range search running */
+    tovrin_MAX_INSTR = 10,       /* highest instrumentID */
+    tovrin_MAX_CMD = 150,        /* command and answer text length; caller buffers */
+    tovrin_MAX_BINN_LIMIT = 8,   /* limits of the classification comparator */
+    tovrin_GPIB = 0,             /* transport after tovrin_init_gpib */
+    tovrin_SERIAL = 1,           /* transport after tovrin_init_serial */
+    tovrin_EOC = 512,            /* operation event: end of conversion */
+    tovrin_MEASURING = 16,       /* operation event: measurement running */
+    tovrin_RANGING = 4,          /* operation event: range search running */
     tovrin_DEVICE_DEP_ERROR = 8, /* standard event: device-dependent error */
     tovrin_EXECUATION_ERROR = 16 /* standard event: execution error */
 };
@@ -209,8 +209,8 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_sequence(int instrumentID, int fre
  * resolution 0..2 (-4). Sends ":INIT:CONT <mode>", the range command
  * (":SENSE:RES:RANG:AUTO ON" or ":SENSE:RES:RANG 100UOHM" .. "10KOHM") and
  * ":SENSE:RES:RES MIN|DEF|MAX". */
-TOVRIN_API int TOVRIN_CALL tovrin_config_meas_mode(int instrumentID, int measurementMode,
-                                                   int range, int resolution);
+TOVRIN_API int TOVRIN_CALL tovrin_config_meas_mode(int instrumentID, int measurementMode, int range,
+                                                   int resolution);
 
 /* Shape and level of the measuring current, type of load.
  * Checks: instrumentID (-1), currentShape 0..2 (-2), currentLevel 0..2 (-3),
@@ -286,9 +286,9 @@ TOVRIN_API int TOVRIN_CALL tovrin_comp_reset(int instrumentID);
  * ":SORT:COMP:NOM <nominal>", ":SORT:COMP:LLIMIT <lower>[PCT]",
  * ":SORT:COMP:HLIMIT <upper>[PCT]", ":SORT:COMP:ACKN", then reads "*ESR?";
  * on an execution error returns the first queued instrument error. */
-TOVRIN_API int TOVRIN_CALL tovrin_comp_limit(int instrumentID, int comparatorState,
-                                             int barDisplay, double lowerLimit,
-                                             double upperLimit, double nominal, int unit);
+TOVRIN_API int TOVRIN_CALL tovrin_comp_limit(int instrumentID, int comparatorState, int barDisplay,
+                                             double lowerLimit, double upperLimit, double nominal,
+                                             int unit);
 
 /* Reads the four tolerance comparator counters (":SORT:COMP:DATA?") into
  * data[0..3]. Checks: instrumentID (-1). Missing counters are left as they
@@ -339,16 +339,14 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_Rk_stop(int instrumentID);
 
 /* Temperature 1: measureT1 1 sends "CCUR:BTEM:INIT", 0 ":CCUR:BTEM <manualT1Cel>".
  * Checks: instrumentID (-1), measureT1 0..1 (-2). */
-TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t1(int instrumentID, int measureT1,
-                                               double manualT1Cel);
+TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t1(int instrumentID, int measureT1, double manualT1Cel);
 
 /* Reads temperature 1 ("CCUR:BTEM?") into valueCel. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_t1(int instrumentID, double* valueCel);
 
 /* Temperature 2: measureT2 1 sends "CCUR:ETEM:INIT", 0 ":CCUR:ETEM <manualT2Cel>".
  * Checks: instrumentID (-1), measureT2 0..1 (-3, not -2). */
-TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t2(int instrumentID, int measureT2,
-                                               double manualT2Cel);
+TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t2(int instrumentID, int measureT2, double manualT2Cel);
 
 /* Reads temperature 2 ("CCUR:ETEM?") into valueCel. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_t2(int instrumentID, double* valueCel);

@@ -8,8 +8,12 @@ namespace {
 GpibBus* test_bus = nullptr;
 }
 
-GpibBus& gpib_bus() { return test_bus != nullptr ? *test_bus : loaded_gpib_library(); }
+GpibBus& gpib_bus() {
+    return test_bus != nullptr ? *test_bus : loaded_gpib_library();
+}
 
-void set_gpib_bus(GpibBus* bus) { test_bus = bus; }
+void set_gpib_bus(GpibBus* bus) {
+    test_bus = bus;
+}
 
 }  // namespace tovrin::comm

@@ -19,12 +19,14 @@ inline constexpr int kEosReadOnLineFeed = 0x40A;
 inline constexpr int kWaitServiceMask = kIbstaTimo | kIbstaRqs;
 
 // Error codes iberr (NI-488.2).
-inline constexpr int kEdvr = 0;   // system error
-inline constexpr int kEarg = 4;   // invalid argument
-inline constexpr int kEabo = 6;   // I/O aborted (time-out)
+inline constexpr int kEdvr = 0;  // system error
+inline constexpr int kEarg = 4;  // invalid argument
+inline constexpr int kEabo = 6;  // I/O aborted (time-out)
 inline constexpr int kEdvrLibraryMissing = 0;
 
-inline bool bus_call_failed(int ibsta) { return (ibsta & kIbstaErr) != 0; }
+inline bool bus_call_failed(int ibsta) {
+    return (ibsta & kIbstaErr) != 0;
+}
 
 class GpibBus {
 public:

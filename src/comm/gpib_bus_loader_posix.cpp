@@ -108,7 +108,9 @@ LoadedLibrary loaded_library;
 
 }  // namespace
 
-GpibBus& loaded_gpib_library() { return loaded_library; }
+GpibBus& loaded_gpib_library() {
+    return loaded_library;
+}
 
 bool set_gpib_library_path(const char* path) {
     std::size_t length = path == nullptr ? 0 : strnlen(path, kMaxLibraryPath + 1);

@@ -11,7 +11,9 @@ using core::state;
 
 namespace {
 
-int descriptor_of(int slot) { return state.table.gpib[slot].deviceDescriptor; }
+int descriptor_of(int slot) {
+    return state.table.gpib[slot].deviceDescriptor;
+}
 
 BusOutcome outcome_of(int ibsta) {
     if (!bus_call_failed(ibsta)) return BusOutcome{false, 0};
@@ -36,7 +38,9 @@ GpibTransport gpib_route;
 
 }  // namespace
 
-Transport& gpib_transport() { return gpib_route; }
+Transport& gpib_transport() {
+    return gpib_route;
+}
 
 int gpib_write(int slot, const char* data, long count) {
     int ibsta = gpib_bus().ibwrt(descriptor_of(slot), data, count);
@@ -59,13 +63,17 @@ BusOutcome gpib_set_timeout(int slot, int timeout_code) {
     return outcome_of(gpib_bus().ibtmo(descriptor_of(slot), timeout_code));
 }
 
-BusOutcome gpib_device_clear(int slot) { return outcome_of(gpib_bus().ibclr(descriptor_of(slot))); }
+BusOutcome gpib_device_clear(int slot) {
+    return outcome_of(gpib_bus().ibclr(descriptor_of(slot)));
+}
 
 BusOutcome gpib_set_end_of_string(int slot, int eos_mode) {
     return outcome_of(gpib_bus().ibeos(descriptor_of(slot), eos_mode));
 }
 
-BusOutcome gpib_go_to_local(int slot) { return outcome_of(gpib_bus().ibloc(descriptor_of(slot))); }
+BusOutcome gpib_go_to_local(int slot) {
+    return outcome_of(gpib_bus().ibloc(descriptor_of(slot)));
+}
 
 BusOutcome gpib_wait_for_service(int slot) {
     return outcome_of(gpib_bus().ibwait(descriptor_of(slot), kWaitServiceMask));

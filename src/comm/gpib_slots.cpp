@@ -11,7 +11,9 @@ using core::state;
 
 namespace {
 
-GpibSlot* slots() { return state.table.gpib; }
+GpibSlot* slots() {
+    return state.table.gpib;
+}
 
 int find_slot(int address) {
     for (int slot = 1; slot <= tovrin_MAX_INSTR; ++slot) {

@@ -10,11 +10,14 @@ namespace tovrin::core {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool ends_unit(char c) {
-    return c == '\0' || c == ' ' || c == ',' || static_cast<unsigned char>(c) < 0x20 ||
-           c == 0x7f;
+    return c == '\0' || c == ' ' || c == ',' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
 }
 
 const char* skip_blanks(const char* text) {

@@ -11,8 +11,10 @@ namespace tovrin::core {
 
 class CommandArg {
 public:
-    CommandArg(int value) : is_real_(false), integer_(value) {}  // NOLINT(google-explicit-constructor)
-    CommandArg(double value) : is_real_(true), real_(value) {}   // NOLINT(google-explicit-constructor)
+    CommandArg(int value)
+        : is_real_(false), integer_(value) {}  // NOLINT(google-explicit-constructor)
+    CommandArg(double value)
+        : is_real_(true), real_(value) {}  // NOLINT(google-explicit-constructor)
 
     bool is_real() const { return is_real_; }
     int integer() const { return integer_; }

@@ -11,9 +11,9 @@ const char* const line_frequency_commands[3] = {
 // The instrument names each range by half its full scale, and reads the unit
 // prefix M as milli: "1MOHM" is the 2 milli-ohm range.
 const char* const range_commands[10] = {
-    ":SENSE:RES:RANG:AUTO ON",  ":SENSE:RES:RANG 100UOHM", ":SENSE:RES:RANG 1MOHM",
-    ":SENSE:RES:RANG 10MOHM",   ":SENSE:RES:RANG 100MOHM", ":SENSE:RES:RANG 1OHM",
-    ":SENSE:RES:RANG 10OHM",    ":SENSE:RES:RANG 100OHM",  ":SENSE:RES:RANG 1KOHM",
+    ":SENSE:RES:RANG:AUTO ON", ":SENSE:RES:RANG 100UOHM", ":SENSE:RES:RANG 1MOHM",
+    ":SENSE:RES:RANG 10MOHM",  ":SENSE:RES:RANG 100MOHM", ":SENSE:RES:RANG 1OHM",
+    ":SENSE:RES:RANG 10OHM",   ":SENSE:RES:RANG 100OHM",  ":SENSE:RES:RANG 1KOHM",
     ":SENSE:RES:RANG 10KOHM",
 };
 

@@ -12,6 +12,8 @@ void init_driver_tables() {
     state.tables_initialised = 1;
 }
 
-void reset_driver_state() { state = DriverState{}; }
+void reset_driver_state() {
+    state = DriverState{};
+}
 
 }  // namespace tovrin::core

@@ -16,8 +16,7 @@ class GpibSession : public SimSession {};
 TEST_F(GpibSession, OpenIdentifiesAndEnablesServiceRequests) {
     int id = open_gpib(5);
     EXPECT_EQ(id, 1);
-    EXPECT_EQ(received(5),
-              (Messages{"*IDN?\n", "STAT:OPER:ENAB 512\n", "*ESE 8\n", "*SRE 160\n"}));
+    EXPECT_EQ(received(5), (Messages{"*IDN?\n", "STAT:OPER:ENAB 512\n", "*ESE 8\n", "*SRE 160\n"}));
     EXPECT_EQ(query(id, "*SRE?"), "160");
     EXPECT_EQ(query(id, "*ESE?"), "8");
     EXPECT_EQ(query(id, "STAT:OPER:ENAB?"), "512");

@@ -1,6 +1,7 @@
+#include "comm/gpib_library.h"
+
 #include <string>
 
-#include "comm/gpib_library.h"
 #include "support/driver_fixture.h"
 #include "support/gpib_open_helpers.h"
 

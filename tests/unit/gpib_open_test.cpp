@@ -38,10 +38,9 @@ TEST_F(GpibOpen, WithoutResetTheFirstMessageIsTheIdentification) {
 
 TEST_F(GpibOpen, WithResetClearsResetsAndClearsStatusBeforeIdentifying) {
     ASSERT_EQ(open(5, TOVRIN_RESET_ON), 1);
-    EXPECT_EQ(bus.calls,
-              joined({"ibdev", "ibpad 5", "ibtmo 13", "ibclr", "ibwrt *RST\n", "ibwrt *CLS\n",
-                      "ibwrt *IDN?\n", "ibrd 150"},
-                     kEnableCommands));
+    EXPECT_EQ(bus.calls, joined({"ibdev", "ibpad 5", "ibtmo 13", "ibclr", "ibwrt *RST\n",
+                                 "ibwrt *CLS\n", "ibwrt *IDN?\n", "ibrd 150"},
+                                kEnableCommands));
 }
 
 TEST_F(GpibOpen, ArgumentChecksComeFirstButTheTransportIsSwitchedAnyway) {
@@ -79,8 +78,8 @@ TEST_F(GpibOpen, EveryFailedStepAfterTheSlotWasTakenReleasesIt) {
          "ibrd 150"},
         {"end-of-string mode", [](FakeGpibBus& b) { b.fail_call("ibeos"); }, 0, TOVRIN_ERR_EOS,
          "ibeos 0x40a"},
-        {"operation enable", [](FakeGpibBus& b) { b.fail_call("ibwrt", 2); }, 0,
-         TOVRIN_ERR_WRITE, "ibwrt STAT:OPER:ENAB 512\n"},
+        {"operation enable", [](FakeGpibBus& b) { b.fail_call("ibwrt", 2); }, 0, TOVRIN_ERR_WRITE,
+         "ibwrt STAT:OPER:ENAB 512\n"},
         {"event status enable", [](FakeGpibBus& b) { b.fail_call("ibwrt", 3); }, 0,
          TOVRIN_ERR_WRITE, "ibwrt *ESE 8\n"},
         {"service request enable", [](FakeGpibBus& b) { b.fail_call("ibwrt", 4); }, 0,
@@ -219,7 +218,7 @@ TEST_F(GpibOpen, LocalWorksOnTheGpibSideWhateverTheTransport) {
 
 TEST_F(GpibOpen, ClosingFollowsTheCurrentTransportNotTheOpen) {
     ASSERT_EQ(open(5), 1);
-    state.interface_kind = tovrin_SERIAL;  // as after a later serial open
+    state.interface_kind = tovrin_SERIAL;             // as after a later serial open
     EXPECT_EQ(tovrin_close(1), TOVRIN_ERR_NOT_OPEN);  // serial slot 1 is not open
     EXPECT_TRUE(state.table.gpib[1].inUse);
     EXPECT_TRUE(bus.calls_starting("ibonl").empty());

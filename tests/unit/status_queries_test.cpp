@@ -1,7 +1,8 @@
+#include "instrument/status_queries.h"
+
 #include <string>
 #include <vector>
 
-#include "instrument/status_queries.h"
 #include "support/driver_fixture.h"
 
 namespace tovrin::testing {
