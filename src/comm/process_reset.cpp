@@ -2,6 +2,8 @@
 
 #include "comm/gpib_device_table.h"
 #include "comm/gpib_library.h"
+#include "comm/serial_device_map.h"
+#include "comm/serial_port.h"
 #include "core/driver_state.h"
 
 namespace tovrin::comm {
@@ -10,6 +12,8 @@ void reset_process_state() {
     core::reset_driver_state();
     reset_gpib_device_table();
     reset_gpib_library();
+    reset_serial_ports();
+    reset_serial_device_map();
 }
 
 }  // namespace tovrin::comm

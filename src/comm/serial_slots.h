@@ -2,6 +2,8 @@
 // pair and opening its COM port, releasing it, testing it.
 #pragma once
 
+#include "core/driver_state.h"
+
 namespace tovrin::comm {
 
 // Returns the slot 1..9 for the address pair, or -1 with driver_status set
@@ -14,5 +16,9 @@ int serial_close_slot(int slot);
 // 0 when the slot is open; otherwise driver_status 232 and -1. Any number,
 // 10 included, is safe.
 int serial_require_open(int slot);
+
+// The open slot that slot names, or nullptr for a free slot or a number
+// outside 1..9. Never reads past the table.
+const core::SerialSlot* open_serial_slot(int slot);
 
 }  // namespace tovrin::comm

@@ -1,0 +1,113 @@
+// A scripted serial port backend for exact-wire tests of the port layer, the
+// block protocol and the serial open. It records every call and the bytes of
+// every write, answers each write with the next scripted reply, and fails
+// the operations a test names. It never sleeps and never waits: a read with
+// nothing arrived times out at once.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comm/serial_port_backend.h"
+
+namespace tovrin::testing {
+
+class FakeSerialPort : public comm::SerialPortBackend {
+public:
+    // Every call in order: "open /dev/ttyS0 9600", "configure 19200",
+    // "close", "timeout 2", "write", "flush", "sleep 0.01".
+    std::vector<std::string> calls;
+    // The bytes of every write call, one entry per call.
+    std::vector<std::string> writes;
+
+    // Bytes that have arrived and not been read yet.
+    std::string input;
+    // Each write call makes the next reply arrive (appended to input); an
+    // empty reply, or none left, means the instrument stays silent.
+    std::deque<std::string> replies;
+    void reply(std::string bytes) { replies.push_back(std::move(bytes)); }
+    // When set, answers every write instead of replies.
+    std::function<std::string(const std::string& written)> on_write;
+
+    // Makes the nth next call of an operation ("open", "configure",
+    // "timeout", "write", "read", "flush") fail with code; 1 is the next.
+    void fail_next(const std::string& operation, int code, int nth = 1) {
+        failures_[operation] = Failure{.calls_left = nth, .code = code};
+    }
+
+    // Backend reads that delivered bytes or timed out.
+    int read_calls = 0;
+    // Handles opened and not yet closed.
+    int open_handles = 0;
+
+    int open(const char* device_path, int baud_rate, comm::PortHandle& handle) override;
+    int configure(comm::PortHandle handle, int baud_rate) override;
+    void close(comm::PortHandle handle) override;
+    int set_timeout(comm::PortHandle handle, double seconds) override;
+    int write(comm::PortHandle handle, const unsigned char* data, std::size_t count,
+              comm::Deadline deadline, std::size_t& written) override;
+    int read(comm::PortHandle handle, unsigned char* buffer, std::size_t capacity,
+             comm::Deadline deadline, std::size_t& received) override;
+    int flush_input(comm::PortHandle handle) override;
+    void sleep(double seconds) override;
+
+    // Calls whose text starts with prefix.
+    std::vector<std::string> calls_starting(const std::string& prefix) const;
+
+private:
+    struct Failure {
+        int calls_left;
+        int code;
+    };
+    int take_failure(const std::string& operation);
+    std::map<std::string, Failure> failures_;
+    comm::PortHandle next_handle_ = 100;
+};
+
+// Plays the instrument's side of the block protocol on the fake port:
+// acknowledges every text frame and records its text, answers a poll with
+// the block of the last query's scripted answer, and sends EOT once the
+// driver has acknowledged it (a NAK gets the block again).
+class ScriptedMeter {
+public:
+    // The text of every frame received, without its line feed.
+    std::vector<std::string> texts;
+    // Answer texts per query; the meter adds CR LF. Unscripted queries get
+    // an empty answer.
+    std::map<std::string, std::string> answers;
+    bool block_check = true;
+
+    void attach(FakeSerialPort& port);
+    std::string respond(const std::string& written);
+
+private:
+    std::string pending_block_;
+};
+
+// The bytes an instrument sends for an answer block: STX, text, ETX and,
+// when with_bcc, the block check character (computed here, independently of
+// the driver).
+std::string answer_block(std::string_view text, bool with_bcc);
+// The same with a block check character that is certainly wrong.
+std::string corrupt_block(std::string_view text);
+
+// Printable form of bytes for failure messages: control bytes as <02>.
+std::string visible(std::string_view bytes);
+
+// Every test starts from the state at load with the fake port in place and
+// leaves nothing open behind.
+class FakePortTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FakeSerialPort port;
+};
+
+}  // namespace tovrin::testing
