@@ -151,10 +151,10 @@ enum {
     TOVRIN_COM_ERR_NOT_OPEN = -102, /* the port is not open */
     TOVRIN_COM_ERR_TIMEOUT = -103,  /* the operation timed out */
     TOVRIN_COM_ERR_WRITE = -104,    /* writing to the device failed */
-    TOVRIN_COM_ERR_READ = -105,     /* reading from the device failed */
+    TOVRIN_COM_ERR_READ = -105,     /* reading failed, or the line hung up */
     TOVRIN_COM_ERR_CONFIG = -106,   /* line settings (baud rate, 8N1) refused */
     TOVRIN_COM_ERR_PORT = -107,     /* COM port number outside 1 to 4 */
-    TOVRIN_COM_ERR_ARGUMENT = -108  /* invalid time-out or count */
+    TOVRIN_COM_ERR_ARGUMENT = -108  /* invalid time-out, count or baud rate */
 };
 
 /* ========================================================================
