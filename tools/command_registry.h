@@ -24,5 +24,6 @@ void add_measure_command(CLI::App& app, Subcommands& commands);
 void add_correction_command(CLI::App& app, Subcommands& commands);
 void add_compare_command(CLI::App& app, Subcommands& commands);
 void add_display_command(CLI::App& app, Subcommands& commands);
+void add_cool_command(CLI::App& app, Subcommands& commands);
 
 }  // namespace tovrin::cli

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     add_correction_command(app, commands);
     add_compare_command(app, commands);
     add_display_command(app, commands);
+    add_cool_command(app, commands);
     add_demo_command(app, commands);
 
     CLI11_PARSE(app, argc, argv);
