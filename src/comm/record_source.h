@@ -40,4 +40,9 @@ public:
 // Each acknowledged AnswerBlock is one record, without its line end.
 RecordSource& serial_record_source();
 
+// Each record of the answer line, read one byte per ibrd. A record that does
+// not fit into record is no record: the rest of the line is read and dropped
+// and the step is a failure (231). A read that delivers no byte is 303.
+RecordSource& gpib_record_source();
+
 }  // namespace tovrin::comm

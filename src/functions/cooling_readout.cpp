@@ -1,0 +1,144 @@
+// Cooling curve read-out: "CCUR:DATA?" goes out as a command, then the
+// records are read from the answer of the bus in use, each stored as it
+// arrives. The bounded variant stops storing at the caller's array size and
+// reads the rest of the answer only to drop it.
+#include <limits>
+
+#include "comm/command_io.h"
+#include "comm/record_source.h"
+#include "core/answer_parser.h"
+#include "core/argument_checks.h"
+#include "core/driver_state.h"
+#include "tovrin.h"
+
+using namespace tovrin;
+using core::state;
+
+namespace {
+
+// The record, its zero included; command_buffer holds it.
+constexpr std::size_t kRecordSize = tovrin_MAX_CMD + 1;
+static_assert(kRecordSize <= sizeof state.command_buffer);
+
+constexpr int kNoBound = std::numeric_limits<int>::max();
+
+// How each bus's read-out treats a failed record.
+struct ReadoutRules {
+    comm::RecordSource& (*source)();
+    // Failures in a row that end the read-out.
+    int failures_in_row;
+    // The result when they end it before any record arrived; 0 keeps the
+    // failure's own code.
+    int failure_without_records;
+    // Whether numbers_ofValues gets the records stored when failures end it.
+    bool count_on_failure;
+};
+
+// One line read byte by byte: a failed read leaves the rest of the line
+// unknown, so the read-out ends at once.
+constexpr ReadoutRules kGpibRules{
+    .source = comm::gpib_record_source,
+    .failures_in_row = 1,
+    .failure_without_records = TOVRIN_ERR_NO_RECORDS,
+    .count_on_failure = false,
+};
+
+// Blocks: a lost or refused block may be followed by the next one, but a
+// line that falls silent must not keep the caller waiting for ever.
+constexpr ReadoutRules kSerialRules{
+    .source = comm::serial_record_source,
+    .failures_in_row = 3,
+    .failure_without_records = 0,
+    .count_on_failure = true,
+};
+
+const ReadoutRules& rules_for(int interface_kind) {
+    return interface_kind == tovrin_SERIAL ? kSerialRules : kGpibRules;
+}
+
+struct CurveOutputs {
+    double* timesec;
+    double* value;
+    char* unit;
+    int max_values;
+    int* numbers_ofValues;
+};
+
+// "<time>S <value><unit>"; fields that do not parse become NaN and an empty
+// unit, and the record counts all the same.
+void store_record(const char* record, const CurveOutputs& out, int index) {
+    const char* rest = core::parse_reading(record, out.timesec[index]);
+    core::parse_reading(rest, out.value[index], out.unit, tovrin_MAX_CMD);
+}
+
+int finish(int code) {
+    state.driver_status = code;
+    return code;
+}
+
+int read_out(int instrumentID, const CurveOutputs& out) {
+    const ReadoutRules& rules = rules_for(state.interface_kind);
+    if (comm::send_command(instrumentID, "CCUR:DATA?") != 0) return state.driver_status;
+    comm::RecordSource& source = rules.source();
+    if (int code = source.begin(instrumentID); code != 0) return finish(code);
+
+    int stored = 0;
+    bool dropped = false;
+    int failures = 0;
+    for (;;) {
+        comm::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
+        if (step.kind == comm::RecordStep::kFailure) {
+            if (++failures < rules.failures_in_row) continue;
+            if (rules.count_on_failure) *out.numbers_ofValues = stored;
+            bool none_arrived = stored == 0 && !dropped;
+            return finish(none_arrived && rules.failure_without_records != 0
+                              ? rules.failure_without_records
+                              : step.code);
+        }
+        failures = 0;
+        if (step.kind == comm::RecordStep::kEnd) break;
+        if (stored < out.max_values) {
+            store_record(state.command_buffer, out, stored);
+            ++stored;
+        } else {
+            dropped = true;
+        }
+        if (step.kind == comm::RecordStep::kLastRecord) break;
+    }
+    *out.numbers_ofValues = stored;
+    if (dropped) return finish(TOVRIN_ERR_TOO_MANY_RECORDS);
+    // Only RS-232 can end without a record (EOT at once); that 303 is the
+    // result alone, driver_status stays 0.
+    if (stored == 0) return TOVRIN_ERR_NO_RECORDS;
+    return 0;
+}
+
+}  // namespace
+
+extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec,
+                                                            double* value, char* unit,
+                                                            int* numbers_ofValues) {
+    if (!core::begin_call({core::instrument_check(instrumentID)})) return state.driver_status;
+    return read_out(instrumentID, {.timesec = timesec,
+                                   .value = value,
+                                   .unit = unit,
+                                   .max_values = kNoBound,
+                                   .numbers_ofValues = numbers_ofValues});
+}
+
+extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* timesec,
+                                                                double* value, char* unit,
+                                                                int maxValues,
+                                                                int* numbers_ofValues) {
+    if (!core::begin_call({
+            core::instrument_check(instrumentID),
+            {.value = maxValues, .min = 0, .max = kNoBound, .code = -2},
+        })) {
+        return state.driver_status;
+    }
+    return read_out(instrumentID, {.timesec = timesec,
+                                   .value = value,
+                                   .unit = unit,
+                                   .max_values = maxValues,
+                                   .numbers_ofValues = numbers_ofValues});
+}

@@ -1,0 +1,225 @@
+// The cooling-curve read-out over RS-232: the query as an acknowledged text
+// frame, the poll, then one acknowledged block per record up to the EOT.
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "comm/serial_port.h"
+#include "comm/serial_slots.h"
+#include "core/driver_state.h"
+#include "support/fake_serial_port.h"
+#include "tovrin.h"
+
+namespace tovrin::testing {
+namespace {
+
+using core::state;
+using Bytes = std::vector<std::string>;
+
+constexpr double kGuard = -999.0;
+constexpr int kUntouched = -7;
+constexpr std::size_t kArraySize = 5;
+
+const std::string kAck(1, ACK);
+const std::string kNak(1, NAK);
+const std::string kEot(1, EOT);
+// Group 1, user 2, block check on.
+const std::string kQueryFrame = "\0041122sr" + answer_block("CCUR:DATA?\n", true);
+const std::string kPoll = "\0041122po\x05";
+
+std::string record_block(const std::string& record) {
+    return answer_block(record + "\r\n", true);
+}
+
+class CoolingReadoutSerial : public FakePortTest {
+protected:
+    void SetUp() override {
+        FakePortTest::SetUp();
+        core::init_driver_tables();
+        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        state.interface_kind = tovrin_SERIAL;
+        state.block_check_enabled = 1;
+        state.nak_retry_limit = 5;
+        port.calls.clear();
+        times.fill(kGuard);
+        values.fill(kGuard);
+        std::strcpy(unit, "untouched");
+    }
+
+    // The instrument's reply to each write in turn, the first to the query.
+    void script(const Bytes& replies) {
+        for (const std::string& reply : replies) port.reply(reply);
+    }
+    int read(int instrumentID = 1) {
+        return tovrin_cool_read_meas(instrumentID, times.data(), values.data(), unit, &count);
+    }
+    int read_max(int max_values) {
+        return tovrin_cool_read_meas_max(1, times.data(), values.data(), unit, max_values, &count);
+    }
+
+    std::array<double, kArraySize> times{};
+    std::array<double, kArraySize> values{};
+    char unit[tovrin_MAX_CMD] = {};
+    int count = kUntouched;
+};
+
+TEST_F(CoolingReadoutSerial, BlocksUpToTheEotAreTheRecordsAndNothingIsReadAfterIt) {
+    script({kAck, record_block("0.5S 1.25E-03OHM"), record_block("1.0S 1.20E-03KOHM"), kEot + "Z"});
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(port.writes, (Bytes{kQueryFrame, kPoll, kAck, kAck}));
+    // The input is emptied before the query and again before the poll.
+    EXPECT_EQ(port.calls,
+              (Bytes{"flush", "write", "sleep 0.01", "flush", "write", "write", "write"}));
+    EXPECT_EQ(times[0], 0.5);
+    EXPECT_EQ(values[0], 1.25e-3);
+    EXPECT_EQ(times[1], 1.0);
+    EXPECT_EQ(values[1], 1.20e-3);
+    EXPECT_EQ(times[2], kGuard);
+    EXPECT_STREQ(unit, "KOHM");
+    EXPECT_EQ(comm::ComRdByte(1), 'Z');
+}
+
+TEST_F(CoolingReadoutSerial, EotAtOnceIsAnEmptyCurve) {
+    script({kAck, kEot});
+    EXPECT_EQ(read(), TOVRIN_ERR_NO_RECORDS);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(state.driver_status, 0);
+    EXPECT_EQ(port.writes, (Bytes{kQueryFrame, kPoll}));
+    EXPECT_STREQ(unit, "untouched");
+}
+
+TEST_F(CoolingReadoutSerial, ABadBlockIsRefusedAndItsRepeatStoredOnce) {
+    script({kAck, corrupt_block("0.5S 1.25E-03OHM\r\n"), record_block("0.5S 1.25E-03OHM"), kEot});
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(port.writes, (Bytes{kQueryFrame, kPoll, kNak, kAck}));
+    EXPECT_EQ(values[0], 1.25e-3);
+    EXPECT_EQ(times[1], kGuard);
+}
+
+TEST_F(CoolingReadoutSerial, AnEmptyBlockCountsAsARecord) {
+    script({kAck, answer_block("\r\n", true), record_block("1.0S 1.2OHM"), kEot});
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(std::isnan(times[0]));
+    EXPECT_TRUE(std::isnan(values[0]));
+    EXPECT_EQ(values[1], 1.2);
+}
+
+// With no NAK repeats, every bad block is one failed read (300); a silent
+// line is one (231) per attempt.
+TEST_F(CoolingReadoutSerial, ThreeFailedBlocksInARowEndTheReadOutWithTheLastCode) {
+    struct Case {
+        const char* name;
+        Bytes replies;
+        int status;
+        int stored;
+        Bytes acknowledgements;  // written after the poll
+    };
+    const std::string bad = corrupt_block("X\r\n");
+    const std::string good = record_block("2.0S 1.1OHM");
+    const Case cases[] = {
+        {"silence from the poll on", {kAck}, TOVRIN_ERR_READ, 0, {}},
+        {"three bad blocks",
+         {kAck, bad, bad, bad, good},
+         TOVRIN_ERR_NAK_LIMIT,
+         0,
+         {kNak, kNak, kNak}},
+        {"a record, two bad blocks, silence",
+         {kAck, good, bad, bad, ""},
+         TOVRIN_ERR_READ,
+         1,
+         {kAck, kNak, kNak}},
+        {"a record between failures starts the count again",
+         {kAck, bad, bad, good, bad, bad, good, kEot},
+         0,
+         2,
+         {kNak, kNak, kAck, kNak, kNak, kAck}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.nak_retry_limit = 0;
+        port.replies.clear();
+        port.input.clear();
+        port.writes.clear();
+        comm::FlushInQ(1);
+        count = kUntouched;
+        times.fill(kGuard);
+        script(c.replies);
+        EXPECT_EQ(read(), c.status);
+        EXPECT_EQ(count, c.stored);
+        EXPECT_EQ(times[static_cast<std::size_t>(c.stored)], kGuard);
+        Bytes expected{kQueryFrame, kPoll};
+        expected.insert(expected.end(), c.acknowledgements.begin(), c.acknowledgements.end());
+        EXPECT_EQ(port.writes, expected);
+    }
+}
+
+TEST_F(CoolingReadoutSerial, TheBoundedReadOutAcknowledgesAndDropsTheRest) {
+    struct Case {
+        int max_values;
+        int status;
+        int stored;
+    };
+    const Case cases[] = {
+        {0, TOVRIN_ERR_TOO_MANY_RECORDS, 0},
+        {2, TOVRIN_ERR_TOO_MANY_RECORDS, 2},
+        {3, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max_values);
+        port.writes.clear();
+        times.fill(kGuard);
+        std::strcpy(unit, "untouched");
+        script({kAck, record_block("0.0S 1.5AOHM"), record_block("1.0S 1.4BOHM"),
+                record_block("2.0S 1.3COHM"), kEot});
+        EXPECT_EQ(read_max(c.max_values), c.status);
+        EXPECT_EQ(count, c.stored);
+        EXPECT_EQ(port.writes, (Bytes{kQueryFrame, kPoll, kAck, kAck, kAck}));
+        for (std::size_t n = 0; n < kArraySize; ++n) {
+            bool stored = n < static_cast<std::size_t>(c.stored);
+            EXPECT_EQ(times[n], stored ? static_cast<double>(n) : kGuard) << n;
+        }
+        EXPECT_STREQ(unit, c.max_values == 0 ? "untouched" : c.max_values == 2 ? "BOHM" : "COHM");
+    }
+}
+
+TEST_F(CoolingReadoutSerial, AFailedQueryOrPollEndsTheCallUnwritten) {
+    struct Case {
+        const char* name;
+        Bytes replies;
+        int failing_write;  // 0: none
+        int status;
+        Bytes writes;
+    };
+    const Case cases[] = {
+        {"query refused with EOT", {kEot}, 0, TOVRIN_ERR_EOT, {kQueryFrame}},
+        {"query not acknowledged", {}, 0, TOVRIN_ERR_READ, {kQueryFrame}},
+        {"query not written", {}, 1, TOVRIN_ERR_WRITE, {kQueryFrame}},
+        {"poll not written", {kAck}, 2, TOVRIN_ERR_WRITE, {kQueryFrame, kPoll}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.replies.clear();
+        port.writes.clear();
+        if (c.failing_write != 0) port.fail_next("write", TOVRIN_COM_ERR_WRITE, c.failing_write);
+        script(c.replies);
+        EXPECT_EQ(read(), c.status);
+        EXPECT_EQ(state.driver_status, c.status);
+        EXPECT_EQ(port.writes, c.writes);
+        EXPECT_EQ(count, kUntouched);
+    }
+}
+
+TEST_F(CoolingReadoutSerial, ASlotThatIsNotOpenGetsNothingOnTheLine) {
+    EXPECT_EQ(read(2), TOVRIN_ERR_NOT_OPEN);
+    EXPECT_EQ(read(10), TOVRIN_ERR_NOT_OPEN);
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(count, kUntouched);
+}
+
+}  // namespace
+}  // namespace tovrin::testing
