@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""test_checkers.py ROOT: the API checks fail, and say why, on the faults they
+exist to catch: a drifted header, a library with a missing or stray export or
+a wrong __stdcall decoration, a malformed description, stale or incomplete
+bindings. Each case starts from the real files under ROOT and changes one thing.
+"""
+
+import copy
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
+                       os.path.join(os.path.dirname(__file__), "..", ".."))
+API = os.path.join(ROOT, "api")
+JSON_PATH = os.path.join(API, "tovrin_api.json")
+HEADER_PATH = os.path.join(ROOT, "include", "tovrin.h")
+COVER = os.path.join(ROOT, "tests", "api", "check_bindings_cover.py")
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, API)
+import api_description  # noqa: E402
+import emit_vba  # noqa: E402
+import generate_bindings  # noqa: E402
+
+MINGW = {arch: shutil.which(f"{arch}-w64-mingw32-gcc") for arch in ("i686", "x86_64")}
+
+
+def run(script, *args):
+    result = subprocess.run([sys.executable, script, *args], capture_output=True, text=True)
+    return result.returncode, result.stdout + result.stderr
+
+
+def read(path, mode="r"):
+    with open(path, mode) as handle:
+        return handle.read()
+
+
+def write(path, content):
+    with open(path, "wb" if isinstance(content, bytes) else "w") as handle:
+        handle.write(content)
+
+
+def declaration(header, name):
+    return re.search(rf"TOVRIN_API int TOVRIN_CALL {name}\([^;]*\);\n", header).group(0)
+
+
+def swap_declarations(header, first, second):
+    a, b = declaration(header, first), declaration(header, second)
+    return header.replace(a, "\0").replace(b, a).replace("\0", b)
+
+
+class Scratch(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tovrin-api-")
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.desc = json.loads(read(JSON_PATH))
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+
+class HeaderDrift(Scratch):
+    # (what changes, the header before and after, what the report must say)
+    CASES = [
+        ("parameter renamed", "int measurementPause)", "int measurement_pause)",
+         "tovrin_config_meas_sequence parameter 5 is 'measurement_pause'"),
+        ("C type changed", "const double* limit18", "double* limit18",
+         "parameter 4 (limit18) has C type 'double*'"),
+        ("parameter dropped", "double nominal, int unit);", "double nominal);",
+         "tovrin_class_comp_limit has 5 parameters in the header, 6"),
+        ("constant value", "tovrin_MAX_CMD = 150", "tovrin_MAX_CMD = 151",
+         "constant tovrin_MAX_CMD: 151 in the header, 150 in the description"),
+        ("status code value", "TOVRIN_ERR_NAK_LIMIT = 300", "TOVRIN_ERR_NAK_LIMIT = 301",
+         "constant TOVRIN_ERR_NAK_LIMIT: 301"),
+        ("constant added", "TOVRIN_RANGE_20K = 9", "TOVRIN_RANGE_20K = 9, TOVRIN_RANGE_200K = 10",
+         "constant TOVRIN_RANGE_200K: in the header, not in the description"),
+        ("calling convention lost", "TOVRIN_API int TOVRIN_CALL tovrin_close(",
+         "TOVRIN_API int tovrin_close(",
+         "tovrin_close is declared as 'TOVRIN_API int tovrin_close'"),
+        ("group banner", " * Display\n", " * Displays\n",
+         "tovrin_disp_mode is declared under 'Displays'"),
+        ("function added", "#ifdef __cplusplus\n}",
+         "TOVRIN_API int TOVRIN_CALL tovrin_extra(int instrumentID);\n#ifdef __cplusplus\n}",
+         "tovrin_extra: declared in the header, not in the description"),
+        ("function removed", "TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_stop(int instrumentID);",
+         "", "tovrin_cool_meas_stop: in the description, not declared in the header"),
+    ]
+
+    def check(self, header):
+        write(self.path("tovrin.h"), header)
+        return run(os.path.join(API, "check_header.py"), self.path("tovrin.h"), JSON_PATH)
+
+    def test_each_drift_is_named(self):
+        original = read(HEADER_PATH)
+        for what, before, after, report in self.CASES:
+            with self.subTest(what):
+                self.assertIn(before, original)
+                status, output = self.check(original.replace(before, after, 1))
+                self.assertEqual(status, 1, output)
+                self.assertIn(report, output)
+
+    def test_function_order(self):
+        header = swap_declarations(read(HEADER_PATH), "tovrin_meas_read", "tovrin_meas_stop")
+        status, output = self.check(header)
+        self.assertEqual(status, 1)
+        self.assertIn("function order differs at position 9: the description has tovrin_meas_read",
+                      output)
+
+    def test_equivalent_spellings_pass(self):
+        header = read(HEADER_PATH)
+        for before, after in [("const double* limit18", "const double *limit18"),
+                              ("TOVRIN_RESOL_HIGH = 2", "TOVRIN_RESOL_HIGH"),
+                              ("tovrin_EOC = 512,", "tovrin_EOC = 0x200,")]:
+            self.assertIn(before, header)
+            header = header.replace(before, after)
+        status, output = self.check(header)
+        self.assertEqual(status, 0, output)
+
+
+def c_stub(desc, functions, calling=""):
+    lines = ["#define EXPORT __declspec(dllexport)" if calling else "#define EXPORT"]
+    for function in functions:
+        params = ", ".join(f"{api_description.c_type(desc, p)} {p['name']}"
+                           for p in function["params"])
+        lines.append(f"EXPORT int {calling} {function['name']}({params}) {{ return 0; }}")
+    return "\n".join(lines) + "\n"
+
+
+class ExportDrift(Scratch):
+    def exports(self, library):
+        return run(os.path.join(API, "check_exports.py"), library, JSON_PATH)
+
+    def build_elf(self, functions, extra=""):
+        write(self.path("stub.c"), c_stub(self.desc, functions) + extra)
+        write(self.path("stub.map"), "{ global: tovrin_*; helper_*; local: *; };\n")
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", self.path("stub.so"), self.path("stub.c"),
+                        f"-Wl,--version-script={self.path('stub.map')}"], check=True)
+        return self.path("stub.so")
+
+    def build_dll(self, arch, functions, *flags):
+        write(self.path("stub.c"), c_stub(self.desc, functions, "__stdcall"))
+        subprocess.run([MINGW[arch], "-shared", "-o", self.path("stub.dll"), self.path("stub.c"),
+                        *flags], check=True)
+        return self.path("stub.dll")
+
+    def test_elf_exact_set_passes_and_drift_is_named(self):
+        functions = api_description.functions(self.desc)
+        self.assertEqual(self.exports(self.build_elf(functions))[0], 0)
+        status, output = self.exports(self.build_elf(functions[1:],
+                                                     "int helper_visible(void) { return 1; }\n"))
+        self.assertEqual(status, 1)
+        self.assertIn(f"{functions[0]['name']}: in the description, not exported", output)
+        self.assertIn("helper_visible: exported, not in the description", output)
+
+    @unittest.skipUnless(MINGW["i686"], "no i686 mingw compiler")
+    def test_x86_dll_names_and_decorations(self):
+        functions = api_description.functions(self.desc)
+        for flags, passes in [(["-Wl,--add-stdcall-alias"], True), (["-Wl,--kill-at"], True),
+                              ([], False)]:
+            with self.subTest(flags=flags):
+                status, output = self.exports(self.build_dll("i686", functions, *flags))
+                self.assertEqual(status == 0, passes, output)
+        # A double narrowed to int shrinks the decoration from @20 to @16.
+        narrowed = copy.deepcopy(functions)
+        corr = next(f for f in narrowed if f["name"] == "tovrin_corr_state")
+        corr["params"][3]["type"] = "int"
+        status, output = self.exports(self.build_dll("i686", narrowed, "-Wl,--add-stdcall-alias"))
+        self.assertEqual(status, 1)
+        self.assertIn("tovrin_corr_state@16: decorated with @16, the arguments of "
+                      "tovrin_corr_state take 20 bytes", output)
+
+    @unittest.skipUnless(MINGW["x86_64"], "no x86_64 mingw compiler")
+    def test_x64_dll_missing_function(self):
+        functions = api_description.functions(self.desc)
+        self.assertEqual(self.exports(self.build_dll("x86_64", functions))[0], 0)
+        status, output = self.exports(self.build_dll("x86_64", functions[:-1]))
+        self.assertEqual(status, 1)
+        self.assertIn(f"{functions[-1]['name']}: in the description, not exported", output)
+
+
+class DescriptionFaults(Scratch):
+    def param(self, function_name, index):
+        function = next(f for f in api_description.functions(self.desc)
+                        if f["name"] == function_name)
+        return function["params"][index]
+
+    def assert_refused(self, exception, message):
+        with self.assertRaises(exception) as caught:
+            api_description.validate(self.desc)
+            generate_bindings.render_all(self.desc)
+        self.assertIn(message, str(caught.exception))
+
+    def test_direction_must_match_the_type(self):
+        self.param("tovrin_meas_read", 1)["direction"] = "in"
+        self.assert_refused(api_description.DescriptionError, "tovrin_meas_read(measuredValue)")
+
+    def test_counted_array_needs_a_count_parameter(self):
+        self.param("tovrin_cool_read_meas", 1)["length"] = "numberOfValues"
+        self.assert_refused(api_description.DescriptionError, "tovrin_cool_read_meas(timesec)")
+
+    def test_names_vba_cannot_take(self):
+        self.param("tovrin_close", 0)["name"] = "Open"
+        self.assert_refused(emit_vba.VbaNameError, "Open is a reserved word in VBA")
+        self.param("tovrin_close", 0)["name"] = "instrumentID"
+        self.desc["constants"].append({"name": "tovrin_range_2k", "value": 8})
+        self.assert_refused(emit_vba.VbaNameError, "one name in VBA")
+
+
+class StaleOrIncompleteBindings(Scratch):
+    def setUp(self):
+        super().setUp()
+        for name, content in generate_bindings.render_all(self.desc).items():
+            write(self.path(name), content)
+
+    def edit(self, name, before, after, count=1):
+        content = read(self.path(name), "rb")
+        self.assertIn(before, content)
+        write(self.path(name), content.replace(before, after, count))
+
+    def test_stale_and_missing_files_are_named(self):
+        self.assertEqual(run(os.path.join(API, "check_generated.py"), JSON_PATH, self.dir)[0], 0)
+        self.edit("Tovrin.cs", b"TOVRIN_RANGE_2K = 8", b"TOVRIN_RANGE_2K = 9")
+        os.remove(self.path("tovrin_api_table.h"))
+        status, output = run(os.path.join(API, "check_generated.py"), JSON_PATH, self.dir)
+        self.assertEqual(status, 1)
+        self.assertIn("Tovrin.cs: differs from a fresh generation, line ", output)
+        self.assertIn("tovrin_api_table.h: missing", output)
+
+    CASES = [
+        ("array marshalled as a plain array", "Tovrin.cs", b"[Out] int[] data", b"int[] data",
+         "Tovrin.cs: tovrin_get_comp_data: parameters"),
+        ("wrong calling convention", "Tovrin.cs", b"CallingConvention.StdCall",
+         b"CallingConvention.Cdecl", "DllImport settings"),
+        ("constant value", "Tovrin.bas", b"NAK As Long = 21", b"NAK As Long = 22",
+         "Tovrin.bas: constants missing [], extra [], wrong values ['NAK']"),
+        ("PtrSafe missing", "Tovrin.bas", b"Declare PtrSafe Function tovrin_close ",
+         b"Declare Function tovrin_close ", "Tovrin.bas (VBA7): tovrin_close: wrong Declare form"),
+        ("output passed by value", "Tovrin.bas", b"ByRef instrumentID As Long",
+         b"ByVal instrumentID As Long", "Tovrin.bas (VBA7): tovrin_init_gpib: parameters"),
+        ("bare line feeds", "Tovrin.bas", b"\r\n", b"\n", "lines must end in CR LF"),
+    ]
+
+    def test_each_fault_is_named(self):
+        self.assertEqual(run(COVER, JSON_PATH, self.dir)[0], 0)
+        pristine = {name: read(self.path(name), "rb") for name in ("Tovrin.cs", "Tovrin.bas")}
+        for what, name, before, after, report in self.CASES:
+            with self.subTest(what):
+                write(self.path(name), pristine[name])
+                self.edit(name, before, after, -1 if before == b"\r\n" else 1)
+                status, output = run(COVER, JSON_PATH, self.dir)
+                self.assertEqual(status, 1, output)
+                self.assertIn(report, output)
+            write(self.path(name), pristine[name])
+
+    def test_declaration_missing_from_the_older_branch(self):
+        bas = read(self.path("Tovrin.bas"), "rb")
+        older = bas.index(b"#Else")
+        start = bas.index(b"    Public Declare Function tovrin_close ", older)
+        end = bas.index(b"As Long\r\n", start) + len(b"As Long\r\n")
+        write(self.path("Tovrin.bas"), bas[:start] + bas[end:])
+        status, output = run(COVER, JSON_PATH, self.dir)
+        self.assertEqual(status, 1)
+        self.assertIn("Tovrin.bas (before VBA7): tovrin_close declared 0 times", output)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
