@@ -1,0 +1,31 @@
+// Injected faults of one meter's GPIB connection: per fault, how many
+// occurrences pass untouched and how many are hit after them.
+#pragma once
+
+#include "tovrin_sim.h"
+
+namespace tovrin::sim {
+
+inline constexpr int kFirstFault = TOVRIN_SIM_FAULT_SILENT;
+inline constexpr int kLastFault = TOVRIN_SIM_FAULT_POLL_FAIL;
+
+inline bool valid_fault(int fault) {
+    return fault >= kFirstFault && fault <= kLastFault;
+}
+
+class FrontFaults {
+public:
+    void inject(int fault, int skip, int count);
+    // Whether this occurrence of fault is hit; counts it either way.
+    bool take(int fault);
+    void clear() { *this = FrontFaults{}; }
+
+private:
+    struct Counter {
+        int skip = 0;
+        int count = 0;
+    };
+    Counter counters_[kLastFault + 1];
+};
+
+}  // namespace tovrin::sim
