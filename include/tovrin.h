@@ -361,8 +361,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
  * its value into value[n], the value's unit into unit (that of the last
  * record); the count into numbers_ofValues. The arrays must hold every
  * record the instrument has; prefer tovrin_cool_read_meas_max.
- * Checks: instrumentID (-1). Returns 303 (no record), 231 (read failed after
- * records were stored) or a transport code. */
+ * Checks: instrumentID (-1). GPIB: returns 303 when the first read fails or
+ * a read delivers nothing, 231 when a read fails after records were stored
+ * (numbers_ofValues is then not written). RS-232: 303 with numbers_ofValues
+ * 0 when the meter has no record; after three failed blocks in a row the
+ * read-out ends with the last failure and writes the count stored. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec, double* value,
                                                  char* unit, int* numbers_ofValues);
 
@@ -455,7 +458,8 @@ TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char
 /* Cooling curve read-out that never writes more than maxValues records.
  * When the instrument holds more, the rest is read and dropped,
  * numbers_ofValues is maxValues and the call returns 239. Otherwise as
- * tovrin_cool_read_meas. */
+ * tovrin_cool_read_meas. Checks: instrumentID (-1), maxValues 0 or more
+ * (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* timesec,
                                                      double* value, char* unit, int maxValues,
                                                      int* numbers_ofValues);
