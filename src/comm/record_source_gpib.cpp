@@ -13,7 +13,7 @@ constexpr char kRecordSeparator = ',';
 constexpr char kLineEnd = '\n';
 // How much of an answer is thrown away after a record that does not fit, so
 // that an instrument that never ends its line cannot hold the caller.
-constexpr long kMaxDroppedBytes = 64 * 1024;
+constexpr long kMaxDroppedBytes = 64L * 1024L;
 
 enum class ByteRead { kByte, kFailed, kEmpty };
 
