@@ -1,6 +1,10 @@
 #include "model/meter_modules.h"
 
+#include "model/comparator_module.h"
+#include "model/correction_module.h"
+#include "model/display_module.h"
 #include "model/measurement_module.h"
+#include "model/system_module.h"
 
 namespace tovrin::sim {
 
@@ -9,6 +13,10 @@ std::vector<std::unique_ptr<MeterModule>> make_meter_modules() {
     // One line per module. Readings pass them in this order: correction
     // before the comparators, display modes last.
     modules.push_back(std::make_unique<MeasurementModule>());
+    modules.push_back(std::make_unique<CorrectionModule>());
+    modules.push_back(std::make_unique<ComparatorModule>());
+    modules.push_back(std::make_unique<DisplayModule>());
+    modules.push_back(std::make_unique<SystemModule>());
     return modules;
 }
 
