@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "gpib/cooling_control.h"
 #include "gpib/sim_bus.h"
 #include "tovrin_sim.h"
 
@@ -48,6 +49,7 @@ void tovrin_sim_reset(void) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     bus.reset();
+    sim::restore_cooling_laws(bus);
 }
 
 int tovrin_sim_set_resistance(int address, double ohm) {

@@ -119,6 +119,20 @@ TOVRIN_SIM_API int tovrin_sim_is_remote(int address);
 /* NI-488.2 device descriptors open now. */
 TOVRIN_SIM_API int tovrin_sim_open_descriptor_count(void);
 
+/* The winding whose cooling curve the meter records (address or -1). Once
+ * the load is off it cools as R(t) = Rcold + (Rhot - Rcold) exp(-t / tau),
+ * Rcold being the test object's resistance and t counting from the load's
+ * removal. hot_resistance_ohm is Rhot, >= 0, where 0 (the default) stands
+ * for 1.3 times Rcold; time_constant_s is tau, > 0 (default 30 s);
+ * sample_interval_s is the recording's interval, 0.001 to 3600 (default
+ * 0.2 s; it takes effect with the next recording). *RST keeps the law;
+ * tovrin_sim_reset restores the defaults. */
+TOVRIN_SIM_API int tovrin_sim_set_cooling_law(int address, double hot_resistance_ohm,
+                                              double time_constant_s, double sample_interval_s);
+
+/* Records in the meter's cooling-curve memory; -1 for a bad address. */
+TOVRIN_SIM_API int tovrin_sim_cooling_record_count(int address);
+
 #ifdef __cplusplus
 }
 #endif

@@ -28,6 +28,7 @@ void Meter::power_on(double now) {
     discarding_input_ = false;
     output_.clear();
     output_read_ = 0;
+    output_records_.clear();
     remote_ = false;
     operation_complete_armed_ = false;
     measurements_before_fault_ = 0;
@@ -112,6 +113,7 @@ void Meter::consume_output(std::size_t count) {
 void Meter::discard_output() {
     output_.clear();
     output_read_ = 0;
+    output_records_.clear();
     refresh_service_request();
 }
 
@@ -193,8 +195,25 @@ void Meter::interrupt_unread_answer() {
 void Meter::deliver_answer(std::string text) {
     output_ = std::move(text);
     output_read_ = 0;
+    output_records_.clear();
     ++responses_produced_;
     refresh_service_request();
+}
+
+void Meter::deliver_records(std::vector<std::string> records) {
+    std::string answer;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i > 0) answer += ',';
+        answer += records[i];
+    }
+    answer += "\r\n";
+    deliver_answer(std::move(answer));
+    output_records_ = std::move(records);
+}
+
+const std::vector<std::string>* Meter::pending_records() const {
+    bool unread_list = !output_records_.empty() && output_read_ == 0 && !output_.empty();
+    return unread_list ? &output_records_ : nullptr;
 }
 
 void Meter::operations_may_have_completed() {

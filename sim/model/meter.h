@@ -120,6 +120,16 @@ public:
     // A new message begins: an unread answer is dropped with -410.
     void interrupt_unread_answer();
     void deliver_answer(std::string text);
+    // A query whose answer is a list of records (the cooling curve): the
+    // GPIB form, the records joined by ',' and closed by CR LF, goes into
+    // the output queue as the answer, and the record boundaries are kept
+    // for the serial front, which sends one block per record. The handler
+    // calls this instead of CommandCall::answer; a later query of the same
+    // message replaces it like any answer.
+    void deliver_records(std::vector<std::string> records);
+    // The records of the unread answer while it is a record list that no
+    // front has begun to read; nullptr otherwise.
+    const std::vector<std::string>* pending_records() const;
     // After each executed unit and event: *OPC and held messages move on.
     void operations_may_have_completed();
 
@@ -137,6 +147,7 @@ private:
     bool discarding_input_ = false;
     std::string output_;
     std::size_t output_read_ = 0;
+    std::vector<std::string> output_records_;  // the answer's records, when it is a list
     unsigned long responses_produced_ = 0;
     double now_ = 0.0;
     bool remote_ = false;

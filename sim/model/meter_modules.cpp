@@ -1,6 +1,7 @@
 #include "model/meter_modules.h"
 
 #include "model/comparator_module.h"
+#include "model/cooling_module.h"
 #include "model/correction_module.h"
 #include "model/display_module.h"
 #include "model/measurement_module.h"
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<MeterModule>> make_meter_modules() {
     modules.push_back(std::make_unique<MeasurementModule>());
     modules.push_back(std::make_unique<CorrectionModule>());
     modules.push_back(std::make_unique<ComparatorModule>());
+    modules.push_back(std::make_unique<CoolingModule>());
     modules.push_back(std::make_unique<DisplayModule>());
     modules.push_back(std::make_unique<SystemModule>());
     return modules;
