@@ -1,13 +1,48 @@
 #include "serial_sim_link.h"
 
+#ifdef TOVRIN_CLI_HAS_SERIAL_SIM
+#include "serial/pty_server.h"
+#endif
+
 namespace tovrin::cli {
 
-#ifndef TOVRIN_CLI_HAS_SERIAL_SIM
+#ifdef TOVRIN_CLI_HAS_SERIAL_SIM
+
+bool start_serial_sim(const ConnectionOptions& options, std::shared_ptr<void>& server,
+                      std::string& device, SimControl& control, std::string& error) {
+    using sim::MeterAddress;
+    using sim::PtyServer;
+    auto pty = std::make_shared<PtyServer>();
+    sim::PtyServerOptions serving{
+        .meters = {MeterAddress{.group = options.group_address, .user = options.user_address}},
+        .block_check = options.block_check,
+        .time_scale = 1.0,
+        .link_path = {}};
+    if (!pty->start(serving, error)) {
+        error = "cannot start the simulated serial meter: " + error;
+        return false;
+    }
+    device = pty->device_path();
+    // One meter on the line: the commands name it by their GPIB address,
+    // which means nothing here.
+    PtyServer* meter = pty.get();
+    control.bind(SimControl::Backend{
+        .set_resistance = [meter](int, double ohm) { return meter->set_resistance({}, ohm); },
+        .set_temperature = [meter](int, double c) { return meter->set_temperature({}, c); },
+        .set_time_scale = [meter](double factor) { return meter->set_time_scale(factor); },
+    });
+    server = std::move(pty);
+    return true;
+}
+
+#else
+
 bool start_serial_sim(const ConnectionOptions&, std::shared_ptr<void>&, std::string&, SimControl&,
                       std::string& error) {
     error = "this build has no simulated serial meter";
     return false;
 }
+
 #endif
 
 }  // namespace tovrin::cli

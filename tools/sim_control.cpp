@@ -29,29 +29,36 @@ bool SimControl::load(const std::string& path, std::string& error) {
         error = "cannot load the simulated meter " + path + ": " + (reason ? reason : "?");
         return false;
     }
-    set_resistance_ =
+    auto set_resistance =
         reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_resistance"));
-    set_temperature_ =
+    auto set_temperature =
         reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_temperature"));
-    set_time_scale_ =
+    auto set_time_scale =
         reinterpret_cast<int (*)(double)>(dlsym(handle_, "tovrin_sim_set_time_scale"));
-    if (set_resistance_ == nullptr || set_temperature_ == nullptr || set_time_scale_ == nullptr) {
+    if (set_resistance == nullptr || set_temperature == nullptr || set_time_scale == nullptr) {
         error = path + " has no simulated-meter control interface";
         return false;
     }
+    bind(Backend{
+        .set_resistance = [set_resistance](int a,
+                                           double ohm) { return set_resistance(a, ohm) == 0; },
+        .set_temperature = [set_temperature](int a,
+                                             double c) { return set_temperature(a, c) == 0; },
+        .set_time_scale = [set_time_scale](double factor) { return set_time_scale(factor) == 0; },
+    });
     return true;
 }
 
 bool SimControl::set_resistance(int address, double ohm) const {
-    return set_resistance_ != nullptr && set_resistance_(address, ohm) == 0;
+    return backend_.set_resistance && backend_.set_resistance(address, ohm);
 }
 
 bool SimControl::set_temperature(int address, double celsius) const {
-    return set_temperature_ != nullptr && set_temperature_(address, celsius) == 0;
+    return backend_.set_temperature && backend_.set_temperature(address, celsius);
 }
 
 bool SimControl::set_time_scale(double factor) const {
-    return set_time_scale_ != nullptr && set_time_scale_(factor) == 0;
+    return backend_.set_time_scale && backend_.set_time_scale(factor);
 }
 
 }  // namespace tovrin::cli

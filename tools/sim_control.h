@@ -1,8 +1,10 @@
 // The simulated meter as the tool uses it: where its GPIB front lives (beside
-// the tool, in ../lib) and its control interface (the test object), reached
-// through the same library file the driver loads.
+// the tool, in ../lib) and its control interface (the test object, the time
+// scale), backed either by that library file, the same one the driver loads,
+// or by a meter in this process (the serial front started for --serial).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tovrin::cli {
@@ -12,17 +14,25 @@ std::string simulated_gpib_library_path();
 
 class SimControl {
 public:
+    // What each control does; a missing one fails.
+    struct Backend {
+        std::function<bool(int address, double ohm)> set_resistance;
+        std::function<bool(int address, double celsius)> set_temperature;
+        std::function<bool(double factor)> set_time_scale;
+    };
+
     // Loads the control interface from path; false (with a message) if absent.
     bool load(const std::string& path, std::string& error);
+    // Acts through backend instead, such as an in-process meter.
+    void bind(Backend backend) { backend_ = std::move(backend); }
+
     bool set_resistance(int address, double ohm) const;
     bool set_temperature(int address, double celsius) const;
     bool set_time_scale(double factor) const;
 
 private:
     void* handle_ = nullptr;
-    int (*set_resistance_)(int, double) = nullptr;
-    int (*set_temperature_)(int, double) = nullptr;
-    int (*set_time_scale_)(double) = nullptr;
+    Backend backend_;
 };
 
 }  // namespace tovrin::cli

@@ -1,0 +1,44 @@
+// Faults of a serial line or of one meter on it, for tests: each hits the
+// next count occurrences of what it names, after skip that pass untouched.
+#pragma once
+
+#include <cstddef>
+
+namespace tovrin::sim {
+
+enum class SerialFault {
+    // A text frame is answered with NAK and not taken.
+    kNakFrame,
+    // An answer block goes out with a wrong check character (block check
+    // on only; with it off there is none to corrupt and nothing is counted).
+    kCorruptCheck,
+    // A text frame is answered with a stray byte (kStrayByte) instead of
+    // ACK and not taken.
+    kStrayReply,
+    // A frame (text or poll) gets no reply at all; a text frame is not taken.
+    kSilent,
+    // A frame (text or poll) is answered with EOT; a text frame is not
+    // taken, a poll's answer is dropped.
+    kEotReply,
+};
+
+inline constexpr std::size_t kSerialFaultCount = 5;
+// Neither ACK, NAK nor EOT, nor the STX of a block.
+inline constexpr char kStrayByte = '?';
+
+class SerialFaults {
+public:
+    void inject(SerialFault fault, int skip, int count);
+    // Whether this occurrence of fault is hit; counts it either way.
+    bool take(SerialFault fault);
+    void clear() { *this = SerialFaults{}; }
+
+private:
+    struct Counter {
+        int skip = 0;
+        int count = 0;
+    };
+    Counter counters_[kSerialFaultCount];
+};
+
+}  // namespace tovrin::sim

@@ -1,0 +1,132 @@
+// tovrin-sim: the simulated meter on a new pseudo-terminal, for programs
+// that talk to it as to a meter on a COM port (the Windows tests under
+// Wine among them). Prints the pty's path as the first line of its output
+// and serves until SIGINT or SIGTERM.
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "serial/pty_server.h"
+
+using namespace tovrin::sim;
+
+namespace {
+
+// "GROUP,USER", each 0..15.
+bool parse_meter(const std::string& text, MeterAddress& address) {
+    std::size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    auto number = [](std::string_view part, int& value) {
+        auto result = std::from_chars(part.data(), part.data() + part.size(), value);
+        return result.ec == std::errc{} && result.ptr == part.data() + part.size() && value >= 0 &&
+               value <= 15;
+    };
+    std::string_view all(text);
+    return number(all.substr(0, comma), address.group) &&
+           number(all.substr(comma + 1), address.user);
+}
+
+struct FaultOption {
+    const char* name;
+    const char* help;
+    SerialFault fault;
+};
+
+constexpr FaultOption kFaultOptions[] = {
+    {.name = "--nak",
+     .help = "answer the next N text frames with NAK",
+     .fault = SerialFault::kNakFrame},
+    {.name = "--corrupt-bcc",
+     .help = "send the next N answer blocks with a wrong block check",
+     .fault = SerialFault::kCorruptCheck},
+    {.name = "--stray",
+     .help = "answer the next N text frames with a stray byte",
+     .fault = SerialFault::kStrayReply},
+    {.name = "--silent", .help = "give the next N frames no reply", .fault = SerialFault::kSilent},
+    {.name = "--eot", .help = "answer the next N frames with EOT", .fault = SerialFault::kEotReply},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"tovrin-sim: the simulated low-resistance meter on a pseudo-terminal"};
+    std::vector<std::string> meters;
+    PtyServerOptions options;
+    double resistance = NAN;
+    double temperature = NAN;
+    CoolingLaw law;
+    int fault_counts[std::size(kFaultOptions)] = {};
+
+    app.add_option("--meter", meters,
+                   "a meter's group and user address, GROUP,USER (0..15); "
+                   "repeat for several meters on the line (default 1,2)");
+    app.add_flag("--bcc", options.block_check, "frames and blocks carry a block check character");
+    app.add_option("--time-scale", options.time_scale, "simulated seconds per real second")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--resistance", resistance, "the test object's resistance in ohm")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--temperature", temperature, "the test object's temperature in CEL");
+    app.add_option("--hot-resistance", law.hot_resistance_ohm,
+                   "the winding's hot resistance in ohm (0: 1.3 times the cold one)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--tau", law.time_constant_s, "the winding's cooling time constant in s")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--sample-interval", law.sample_interval_s,
+                   "the cooling curve's sample interval in s")
+        ->check(CLI::Range(0.001, 3600.0));
+    app.add_option("--link", options.link_path,
+                   "also make PATH a symbolic link to the pty (e.g. Wine's dosdevices/com1)");
+    for (std::size_t i = 0; i < std::size(kFaultOptions); ++i) {
+        app.add_option(kFaultOptions[i].name, fault_counts[i], kFaultOptions[i].help)
+            ->check(CLI::NonNegativeNumber);
+    }
+    CLI11_PARSE(app, argc, argv);
+
+    if (!meters.empty()) {
+        options.meters.clear();
+        for (const std::string& text : meters) {
+            MeterAddress address;
+            if (!parse_meter(text, address)) {
+                std::cerr << "tovrin-sim: --meter takes GROUP,USER with 0..15 each, not " << text
+                          << "\n";
+                return 2;
+            }
+            options.meters.push_back(address);
+        }
+    }
+
+    // The server's thread inherits the mask: the signals come to sigwait.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    PtyServer server;
+    std::string error;
+    if (!server.start(options, error)) {
+        std::cerr << "tovrin-sim: " << error << "\n";
+        return 1;
+    }
+    if (!std::isnan(resistance)) server.set_resistance(std::nullopt, resistance);
+    if (!std::isnan(temperature) && !server.set_temperature(std::nullopt, temperature)) {
+        std::cerr << "tovrin-sim: no temperature below absolute zero\n";
+        return 2;
+    }
+    server.set_cooling_law(std::nullopt, law);
+    for (std::size_t i = 0; i < std::size(kFaultOptions); ++i) {
+        if (fault_counts[i] > 0)
+            server.inject_fault(std::nullopt, kFaultOptions[i].fault, fault_counts[i]);
+    }
+    std::cout << server.device_path() << std::endl;
+
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    server.stop();
+    return 0;
+}
