@@ -7,9 +7,11 @@
 # builds the generator typelib/make_type_library (a Windows program like the
 # DLL), runs it at build time (under Wine when cross-compiling) to write
 # tovrin.tlb for the target's syskind beside the DLL, links it into the DLL
-# as resource TYPELIB 1 and installs it beside the DLL. Elsewhere it does
-# nothing.
+# as resource TYPELIB 1 and installs it beside the DLL. With the tests on,
+# it also builds the program that reads the library back out of the DLL
+# (tests/typelib). Elsewhere it does nothing.
 get_filename_component(TOVRIN_TYPELIB_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../typelib ABSOLUTE)
+get_filename_component(TOVRIN_TYPELIB_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/typelib ABSOLUTE)
 if(WIN32)
   # The resource compiler has to be enabled at file scope, in the directory
   # of the DLL target.
@@ -64,4 +66,8 @@ function(tovrin_add_type_library dll_target)
 
   include(GNUInstallDirs)
   install(FILES ${tlb} DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  if(TOVRIN_BUILD_TESTS)
+    add_subdirectory(${TOVRIN_TYPELIB_TEST_DIR} ${CMAKE_CURRENT_BINARY_DIR}/typelib_test)
+  endif()
 endfunction()
