@@ -21,7 +21,7 @@ installed() {
 }
 
 install_missing() {
-  local packages=(cmake make python3 googletest g++-mingw-w64-x86-64-posix
+  local packages=(cmake make python3 googletest libcli11-dev g++-mingw-w64-x86-64-posix
                   g++-mingw-w64-i686-posix wine wine64 wine32:i386)
   local missing=()
   for package in "${packages[@]}"; do
@@ -51,9 +51,9 @@ jobs=$(nproc)
 for arch in "${architectures[@]}"; do
   dir=$(build_dir_of "$arch")
   echo "== cross build for $arch in $dir =="
-  # The simulated meter and the command-line tool are not built for Windows yet.
+  # With the simulated meter (tovrin_simgpib.dll, tovrin-sim.exe) and tovrin.exe.
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIN_WERROR=ON -DTOVRIN_BUILD_TOOLS=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIN_WERROR=ON -DTOVRIN_BUILD_TOOLS=ON >/dev/null
   cmake --build "$dir" -j "$jobs"
 done
 

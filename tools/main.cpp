@@ -14,7 +14,15 @@ int main(int argc, char** argv) {
     CLI::App app{"tovrin: talk to the low-resistance meter through the tovrin driver"};
     app.require_subcommand(1);
     ConnectionOptions options;
+#ifdef _WIN32
+    // No pty on Windows to put an in-process serial meter on.
+    app.add_flag("--sim", options.simulated,
+                 "use the simulated meter instead of hardware (GPIB only here; for RS-232 serve "
+                 "it with tovrin-sim --port on one end of a null-modem pair and use --serial "
+                 "with --device on the other)");
+#else
     app.add_flag("--sim", options.simulated, "use the simulated meter instead of hardware");
+#endif
     app.add_option("--gpib", options.gpib_address, "GPIB primary address (0..30)")
         ->check(CLI::Range(0, 30));
     app.add_option("--timeout", options.gpib_timeout, "NI-488.2 time-out code (13 = T10s)");

@@ -39,7 +39,14 @@ bool start_serial_sim(const ConnectionOptions& options, std::shared_ptr<void>& s
 
 bool start_serial_sim(const ConnectionOptions&, std::shared_ptr<void>&, std::string&, SimControl&,
                       std::string& error) {
+#ifdef _WIN32
+    error =
+        "--serial with --sim is not available on Windows (there is no pty): serve the "
+        "simulated meter with tovrin-sim --port on one end of a null-modem pair and open "
+        "the other end with --serial N --device \\\\.\\COMn";
+#else
     error = "this build has no simulated serial meter";
+#endif
     return false;
 }
 

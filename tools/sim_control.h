@@ -1,7 +1,8 @@
-// The simulated meter as the tool uses it: where its GPIB front lives (beside
-// the tool, in ../lib) and its control interface (the test object, the time
-// scale), backed either by that library file, the same one the driver loads,
-// or by a meter in this process (the serial front started for --serial).
+// The simulated meter as the tool uses it: where its GPIB front lives (in
+// ../lib beside the tool; on Windows beside tovrin.exe) and its control
+// interface (the test object, the time scale), backed either by that
+// library file, the same one the driver loads, or by a meter in this
+// process (the serial front started for --serial).
 #pragma once
 
 #include <functional>
@@ -9,7 +10,9 @@
 
 namespace tovrin::cli {
 
-// Absolute path of libtovrin_simgpib.so next to this executable's ../lib.
+// Absolute path of the simulated meter's GPIB front: libtovrin_simgpib.so
+// in this executable's ../lib, tovrin_simgpib.dll in its own folder.
+// sim_control_posix.cpp and sim_control_win32.cpp find and load it.
 std::string simulated_gpib_library_path();
 
 class SimControl {
@@ -31,6 +34,16 @@ public:
     bool set_time_scale(double factor) const;
 
 private:
+    // The control calls as the library exports them (plain C).
+    struct LibraryFunctions {
+        int (*set_resistance)(int, double);
+        int (*set_temperature)(int, double);
+        int (*set_time_scale)(double);
+    };
+    // Binds functions; false (with a message) if one is missing.
+    bool bind_library(const LibraryFunctions& functions, const std::string& path,
+                      std::string& error);
+
     void* handle_ = nullptr;
     Backend backend_;
 };

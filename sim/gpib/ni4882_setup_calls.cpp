@@ -34,7 +34,8 @@ int no_descriptor(int iberr) {
 
 extern "C" {
 
-int ibdev(int board_index, int pad, int sad, int timo, int send_eoi, int eosmode) {
+int TOVRIN_SIM_NI_CALL ibdev(int board_index, int pad, int sad, int timo, int send_eoi,
+                             int eosmode) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     // The simulated meters sit on board 0 only.
@@ -55,7 +56,7 @@ int ibdev(int board_index, int pad, int sad, int timo, int send_eoi, int eosmode
 }
 
 // Offline closes the descriptor; online restores its opening configuration.
-int ibonl(int ud, int onl) {
+int TOVRIN_SIM_NI_CALL ibonl(int ud, int onl) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     if (bus.descriptors().find(ud) == nullptr) return sim::fail(sim::kEdvr);
@@ -67,7 +68,7 @@ int ibonl(int ud, int onl) {
     return sim::complete(0);
 }
 
-int ibpad(int ud, int pad) {
+int TOVRIN_SIM_NI_CALL ibpad(int ud, int pad) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
@@ -79,7 +80,7 @@ int ibpad(int ud, int pad) {
     return sim::complete_with_previous(previous);
 }
 
-int ibtmo(int ud, int timo) {
+int TOVRIN_SIM_NI_CALL ibtmo(int ud, int timo) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
@@ -90,7 +91,7 @@ int ibtmo(int ud, int timo) {
     return sim::complete_with_previous(previous);
 }
 
-int ibeos(int ud, int eosmode) {
+int TOVRIN_SIM_NI_CALL ibeos(int ud, int eosmode) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
@@ -105,7 +106,7 @@ int ibeos(int ud, int eosmode) {
 }
 
 // Selected device clear: the meter's input buffer and output queue emptied.
-int ibclr(int ud) {
+int TOVRIN_SIM_NI_CALL ibclr(int ud) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
@@ -118,7 +119,7 @@ int ibclr(int ud) {
     return sim::complete(0);
 }
 
-int ibloc(int ud) {
+int TOVRIN_SIM_NI_CALL ibloc(int ud) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
@@ -129,16 +130,16 @@ int ibloc(int ud) {
     return sim::complete(0);
 }
 
-int ThreadIbsta(void) {
+int TOVRIN_SIM_NI_CALL ThreadIbsta(void) {
     return sim::this_thread_status().ibsta;
 }
-int ThreadIberr(void) {
+int TOVRIN_SIM_NI_CALL ThreadIberr(void) {
     return sim::this_thread_status().iberr;
 }
-int ThreadIbcnt(void) {
+int TOVRIN_SIM_NI_CALL ThreadIbcnt(void) {
     return static_cast<int>(sim::this_thread_status().ibcntl);
 }
-long ThreadIbcntl(void) {
+long TOVRIN_SIM_NI_CALL ThreadIbcntl(void) {
     return sim::this_thread_status().ibcntl;
 }
 

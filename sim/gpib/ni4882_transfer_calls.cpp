@@ -1,6 +1,7 @@
 // Writing to and reading from a meter, waiting for its service request and
 // serial polling it.
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "gpib/call_status.h"
@@ -27,8 +28,7 @@ bool is_eos_byte(char byte, int eos_mode) {
 
 // How many of the pending bytes one read takes: up to count, and through
 // the EOS byte when the mode ends reads there.
-std::size_t bytes_to_read(std::string_view pending, long count, int eos_mode, bool& ends) {
-    std::size_t limit = static_cast<std::size_t>(count);
+std::size_t bytes_to_read(std::string_view pending, std::size_t limit, int eos_mode, bool& ends) {
     std::size_t taken = 0;
     ends = false;
     while (taken < limit && taken < pending.size()) {
@@ -41,6 +41,14 @@ std::size_t bytes_to_read(std::string_view pending, long count, int eos_mode, bo
     // The meter sends END with the last byte of its answer.
     if (taken == pending.size()) ends = true;
     return taken;
+}
+
+// A count the front takes: not negative (linux-gpib's is a long), within
+// what ibcntl (a long) can report, and with a buffer behind it.
+bool valid_transfer(const void* buffer, sim::ByteCount count) {
+    long long requested = static_cast<long long>(count);
+    if (requested < 0 || requested > std::numeric_limits<long>::max()) return false;
+    return requested == 0 || buffer != nullptr;
 }
 
 WaitOutcome wait_on(SimBus& bus, std::unique_lock<std::mutex>& lock, const DeviceConfig& device,
@@ -56,12 +64,12 @@ WaitOutcome wait_on(SimBus& bus, std::unique_lock<std::mutex>& lock, const Devic
 
 extern "C" {
 
-int ibwrt(int ud, const void* buf, long count) {
+int TOVRIN_SIM_NI_CALL ibwrt(int ud, const void* buf, sim::ByteCount count) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
     if (device == nullptr) return sim::fail_transfer(sim::kEdvr);
-    if (count < 0 || (count > 0 && buf == nullptr)) return sim::fail_transfer(sim::kEarg);
+    if (!valid_transfer(buf, count)) return sim::fail_transfer(sim::kEarg);
     MeterPort& port = bus.port(device->pad);
     if (port.faults.take(TOVRIN_SIM_FAULT_WRITE_FAIL)) return sim::fail_transfer(sim::kEnol);
     std::string_view bytes(static_cast<const char*>(buf), static_cast<std::size_t>(count));
@@ -75,15 +83,15 @@ int ibwrt(int ud, const void* buf, long count) {
         port.meter->discard_output();
         port.answer_lost = true;
     }
-    return sim::complete_transfer(0, count);
+    return sim::complete_transfer(0, static_cast<long>(count));
 }
 
-int ibrd(int ud, void* buf, long count) {
+int TOVRIN_SIM_NI_CALL ibrd(int ud, void* buf, sim::ByteCount count) {
     SimBus& bus = SimBus::instance();
     std::unique_lock<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
     if (device == nullptr) return sim::fail_transfer(sim::kEdvr);
-    if (count < 0 || (count > 0 && buf == nullptr)) return sim::fail_transfer(sim::kEarg);
+    if (!valid_transfer(buf, count)) return sim::fail_transfer(sim::kEarg);
     MeterPort& port = bus.port(device->pad);
     if (port.faults.take(TOVRIN_SIM_FAULT_READ_FAIL)) return sim::fail_transfer(sim::kEabo);
     if (port.faults.take(TOVRIN_SIM_FAULT_EMPTY_READ)) return sim::complete_transfer(0, 0);
@@ -102,7 +110,8 @@ int ibrd(int ud, void* buf, long count) {
     }
     Meter& meter = *bus.port(device->pad).meter;
     bool ends = false;
-    std::size_t taken = bytes_to_read(meter.pending_output(), count, device->eos_mode, ends);
+    std::size_t taken = bytes_to_read(meter.pending_output(), static_cast<std::size_t>(count),
+                                      device->eos_mode, ends);
     std::memcpy(buf, meter.pending_output().data(), taken);
     meter.consume_output(taken);
     return sim::complete_transfer(ends ? sim::kEnd : 0, static_cast<long>(taken));
@@ -110,7 +119,7 @@ int ibrd(int ud, void* buf, long count) {
 
 // Waits for the events in mask: RQS (the device requests service) and
 // TIMO (the descriptor's time-out). Without TIMO the wait has no limit.
-int ibwait(int ud, int mask) {
+int TOVRIN_SIM_NI_CALL ibwait(int ud, int mask) {
     SimBus& bus = SimBus::instance();
     std::unique_lock<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
@@ -136,7 +145,7 @@ int ibwait(int ud, int mask) {
 }
 
 // The serial poll: the status byte, with RQS in bit 6, which the poll clears.
-int ibrsp(int ud, char* spr) {
+int TOVRIN_SIM_NI_CALL ibrsp(int ud, char* spr) {
     SimBus& bus = SimBus::instance();
     std::lock_guard<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);

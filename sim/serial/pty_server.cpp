@@ -28,10 +28,6 @@ constexpr std::chrono::milliseconds kServeSlice{10};
 constexpr int kSendWaitMilliseconds = 100;
 constexpr std::size_t kReadChunk = 4096;
 
-constexpr double kShortestInterval = 1e-3;
-constexpr double kLongestInterval = 3600.0;
-constexpr double kAbsoluteZeroCelsius = -273.15;
-
 std::string system_error(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
@@ -39,16 +35,6 @@ std::string system_error(const char* what) {
 bool set_nonblocking(int fd) {
     int flags = fcntl(fd, F_GETFL);
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
-}
-
-bool valid_law(const CoolingLaw& law) {
-    return std::isfinite(law.hot_resistance_ohm) && law.hot_resistance_ohm >= 0.0 &&
-           std::isfinite(law.time_constant_s) && law.time_constant_s > 0.0 &&
-           law.sample_interval_s >= kShortestInterval && law.sample_interval_s <= kLongestInterval;
-}
-
-void restore_cooling_law(Meter& meter) {
-    if (auto* cooling = meter.find_module<CoolingModule>()) cooling->set_law(CoolingLaw{});
 }
 
 // Replaces a symbolic link at path (never another kind of file) by one to target.
@@ -92,17 +78,9 @@ bool PtyServer::start(const PtyServerOptions& options, std::string& error) {
         error = "the server is already running";
         return false;
     }
-    if (!std::isfinite(options.time_scale) || options.time_scale <= 0.0) {
-        error = "the time scale must be above 0";
-        return false;
-    }
-    std::unique_ptr<SerialLine> line;
-    try {
-        line = std::make_unique<SerialLine>(options.meters, options.block_check);
-    } catch (const std::invalid_argument& bad) {
-        error = bad.what();
-        return false;
-    }
+    std::unique_ptr<SerialLine> line =
+        make_line(options.meters, options.block_check, options.time_scale, error);
+    if (!line) return false;
 
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -140,9 +118,7 @@ bool PtyServer::start(const PtyServerOptions& options, std::string& error) {
     }
 
     options_ = options;
-    line_ = std::move(line);
-    clock_.reset();
-    clock_.set_scale(options.time_scale);
+    take_line(std::move(line), options.time_scale);
     thread_ = std::thread(&PtyServer::serve, this);
     return true;
 }
@@ -170,16 +146,7 @@ void PtyServer::close_descriptors() {
 void PtyServer::serve() {
     char chunk[kReadChunk];
     for (;;) {
-        int timeout_ms = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            send(line_->tick(clock_.now()));
-            auto now = SimClock::RealClock::now();
-            auto wake = std::min(now + kServeSlice, clock_.real_time_at(line_->next_event_time()));
-            auto wait = std::chrono::duration_cast<std::chrono::microseconds>(wake - now);
-            // Rounded up, so that the event is due when we look.
-            timeout_ms = static_cast<int>((std::max<long long>(wait.count(), 0) + 999) / 1000);
-        }
+        int timeout_ms = static_cast<int>(serve_due(kServeSlice).count());
         pollfd watched[2] = {{.fd = master_, .events = POLLIN, .revents = 0},
                              {.fd = wake_read_, .events = POLLIN, .revents = 0}};
         int ready = poll(watched, 2, timeout_ms);
@@ -188,11 +155,7 @@ void PtyServer::serve() {
         if (watched[1].revents != 0) return;
         if ((watched[0].revents & POLLIN) != 0) {
             ssize_t got = ::read(master_, chunk, sizeof chunk);
-            if (got > 0) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                send(line_->receive(std::string_view(chunk, static_cast<std::size_t>(got)),
-                                    clock_.now()));
-            }
+            if (got > 0) serve_bytes(std::string_view(chunk, static_cast<std::size_t>(got)));
         } else if (watched[0].revents != 0) {
             // Cannot happen while we hold the slave side; do not spin if it does.
             std::this_thread::sleep_for(kServeSlice);
@@ -213,128 +176,6 @@ void PtyServer::send(const std::string& bytes) {
         pollfd room{.fd = master_, .events = POLLOUT, .revents = 0};
         if (poll(&room, 1, kSendWaitMilliseconds) <= 0) return;
     }
-}
-
-void PtyServer::reset() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!line_) return;
-    line_->power_on();
-    for (LineMeter& each : line_->meters()) restore_cooling_law(*each.meter);
-    clock_.reset();
-    clock_.set_scale(options_.time_scale);
-}
-
-bool PtyServer::with_meters(MeterChoice meter, const std::function<void(Meter&)>& action) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!line_) return false;
-    double now = clock_.now();
-    if (meter) {
-        LineMeter* chosen = line_->find(*meter);
-        if (chosen == nullptr) return false;
-        chosen->meter->advance_to(now);
-        action(*chosen->meter);
-        return true;
-    }
-    for (LineMeter& each : line_->meters()) {
-        each.meter->advance_to(now);
-        action(*each.meter);
-    }
-    return true;
-}
-
-bool PtyServer::set_resistance(MeterChoice meter, double ohm) {
-    if (!std::isfinite(ohm) || ohm < 0.0) return false;
-    return with_meters(meter, [ohm](Meter& m) { m.test_object().resistance_ohm = ohm; });
-}
-
-bool PtyServer::set_temperature(MeterChoice meter, double celsius) {
-    if (!std::isfinite(celsius) || celsius < kAbsoluteZeroCelsius) return false;
-    return with_meters(meter,
-                       [celsius](Meter& m) { m.test_object().temperature_celsius = celsius; });
-}
-
-bool PtyServer::set_noise(MeterChoice meter, double relative, std::uint32_t seed) {
-    if (!std::isfinite(relative) || relative < 0.0) return false;
-    return with_meters(meter,
-                       [relative, seed](Meter& m) { m.test_object().set_noise(relative, seed); });
-}
-
-bool PtyServer::set_cooling_law(MeterChoice meter, const CoolingLaw& law) {
-    if (!valid_law(law)) return false;
-    return with_meters(meter, [law](Meter& m) {
-        if (auto* cooling = m.find_module<CoolingModule>()) cooling->set_law(law);
-    });
-}
-
-bool PtyServer::set_time_scale(double simulated_seconds_per_second) {
-    if (!std::isfinite(simulated_seconds_per_second) || simulated_seconds_per_second <= 0.0) {
-        return false;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!line_) return false;
-    // What ran so far ran at the old pace.
-    send(line_->tick(clock_.now()));
-    clock_.set_scale(simulated_seconds_per_second);
-    return true;
-}
-
-bool PtyServer::advance_clock(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0.0) return false;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!line_) return false;
-    clock_.advance(seconds);
-    return true;
-}
-
-double PtyServer::time() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return clock_.now();
-}
-
-void PtyServer::set_block_check(bool on) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (line_) line_->set_block_check(on);
-}
-
-bool PtyServer::inject_fault(MeterChoice meter, SerialFault fault, int count, int skip) {
-    if (count < 0 || skip < 0) return false;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!line_) return false;
-    if (!meter) {
-        line_->faults().inject(fault, skip, count);
-        return true;
-    }
-    LineMeter* chosen = line_->find(*meter);
-    if (chosen == nullptr) return false;
-    chosen->faults.inject(fault, skip, count);
-    return true;
-}
-
-std::vector<std::string> PtyServer::received(const MeterAddress& meter) {
-    std::vector<std::string> messages;
-    with_meters(meter, [&messages](Meter& m) {
-        const MessageLog& log = m.message_log();
-        for (std::size_t index = 0; index < log.count(); ++index) {
-            if (const std::string* message = log.message(index)) messages.push_back(*message);
-        }
-    });
-    return messages;
-}
-
-LineCounts PtyServer::counts(const MeterAddress& meter) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    LineMeter* chosen = line_ ? line_->find(meter) : nullptr;
-    return chosen != nullptr ? chosen->counts : LineCounts{};
-}
-
-int PtyServer::cooling_record_count(const MeterAddress& meter) {
-    int count = -1;
-    with_meters(meter, [&count](Meter& m) {
-        if (auto* cooling = m.find_module<CoolingModule>()) {
-            count = static_cast<int>(cooling->record_count());
-        }
-    });
-    return count;
 }
 
 }  // namespace tovrin::sim

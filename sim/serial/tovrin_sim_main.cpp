@@ -1,9 +1,8 @@
 // tovrin-sim: the simulated meter on a new pseudo-terminal, for programs
 // that talk to it as to a meter on a COM port (the Windows tests under
-// Wine among them). Prints the pty's path as the first line of its output
-// and serves until SIGINT or SIGTERM.
-#include <signal.h>
-
+// Wine among them); on Windows on the COM port named with --port. Prints
+// the device's path as the first line of its output and serves until
+// SIGINT or SIGTERM (Ctrl+C on Windows).
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -11,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "serial/pty_server.h"
+#include "serial/line_server.h"
+#include "serial/stop_request.h"
 
 using namespace tovrin::sim;
 
@@ -54,9 +54,13 @@ constexpr FaultOption kFaultOptions[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    CLI::App app{"tovrin-sim: the simulated low-resistance meter on a COM port"};
+#else
     CLI::App app{"tovrin-sim: the simulated low-resistance meter on a pseudo-terminal"};
+#endif
     std::vector<std::string> meters;
-    PtyServerOptions options;
+    LineServerOptions options;
     double resistance = NAN;
     double temperature = NAN;
     CoolingLaw law;
@@ -79,8 +83,16 @@ int main(int argc, char** argv) {
     app.add_option("--sample-interval", law.sample_interval_s,
                    "the cooling curve's sample interval in s")
         ->check(CLI::Range(0.001, 3600.0));
+#ifdef _WIN32
+    app.add_option("--port", options.port,
+                   "the COM port to serve on, e.g. \\\\.\\COM5 (one end of a null-modem pair)")
+        ->required();
+    app.add_option("--baud", options.baud_rate, "the line's baud rate (8N1)")
+        ->check(CLI::PositiveNumber);
+#else
     app.add_option("--link", options.link_path,
                    "also make PATH a symbolic link to the pty (e.g. Wine's dosdevices/com1)");
+#endif
     for (std::size_t i = 0; i < std::size(kFaultOptions); ++i) {
         app.add_option(kFaultOptions[i].name, fault_counts[i], kFaultOptions[i].help)
             ->check(CLI::NonNegativeNumber);
@@ -100,14 +112,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The server's thread inherits the mask: the signals come to sigwait.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-
-    PtyServer server;
+    prepare_stop_request();
+    LineServer server;
     std::string error;
     if (!server.start(options, error)) {
         std::cerr << "tovrin-sim: " << error << "\n";
@@ -125,8 +131,7 @@ int main(int argc, char** argv) {
     }
     std::cout << server.device_path() << std::endl;
 
-    int received = 0;
-    sigwait(&stop_signals, &received);
+    wait_for_stop_request();
     server.stop();
     return 0;
 }

@@ -1,0 +1,45 @@
+// Finding and loading the simulated meter's GPIB front on POSIX: in ../lib
+// beside this executable, opened with dlopen.
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "sim_control.h"
+
+namespace tovrin::cli {
+
+std::string simulated_gpib_library_path() {
+    char executable[PATH_MAX] = {};
+    ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+    std::string self = length > 0 ? std::string(executable, static_cast<std::size_t>(length))
+                                  : std::string("./tovrin");
+    std::string bin_dir = self.substr(0, self.find_last_of('/'));
+    std::string prefix = bin_dir.substr(0, bin_dir.find_last_of('/'));
+    for (const char* libdir : {"/lib/", "/lib64/", "/lib/x86_64-linux-gnu/"}) {
+        std::string candidate = prefix + libdir + "libtovrin_simgpib.so";
+        if (access(candidate.c_str(), R_OK) == 0) return candidate;
+    }
+    return prefix + "/lib/libtovrin_simgpib.so";
+}
+
+bool SimControl::load(const std::string& path, std::string& error) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        const char* reason = dlerror();
+        error = "cannot load the simulated meter " + path + ": " + (reason ? reason : "?");
+        return false;
+    }
+    LibraryFunctions functions{
+        .set_resistance =
+            reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_resistance")),
+        .set_temperature =
+            reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_temperature")),
+        .set_time_scale =
+            reinterpret_cast<int (*)(double)>(dlsym(handle_, "tovrin_sim_set_time_scale")),
+    };
+    return bind_library(functions, path, error);
+}
+
+}  // namespace tovrin::cli
