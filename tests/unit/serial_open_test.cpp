@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comm/serial_port.h"
+#include "comm/serial_port_backend.h"
 #include "comm/serial_slots.h"
 #include "core/driver_state.h"
 #include "support/fake_serial_port.h"
@@ -16,6 +17,13 @@ namespace {
 
 using core::state;
 using Texts = std::vector<std::string>;
+
+// The open call the fake port records for a COM port's default device
+// (/dev/ttyS<n-1>, or \\.\COM<n> on Windows).
+std::string default_open(int com_port, int baud = 9600) {
+    return std::string("open ") + comm::default_serial_device(com_port) + " " +
+           std::to_string(baud);
+}
 
 class SerialOpen : public FakePortTest {
 protected:
@@ -71,20 +79,19 @@ TEST_F(SerialOpen, BoundsAndRatesBetweenTheStandardOnesAreAccepted) {
     struct Case {
         int com_port, baud;
         double timeout;
-        const char* open_call;
     };
     const Case cases[] = {
-        {1, 1200, 0.0, "open /dev/ttyS0 1200"},
-        {4, 19200, 72000.0, "open /dev/ttyS3 19200"},
-        {2, 14400, 1.0, "open /dev/ttyS1 14400"},
-        {3, 1201, 1.0, "open /dev/ttyS2 1201"},
+        {1, 1200, 0.0},
+        {4, 19200, 72000.0},
+        {2, 14400, 1.0},
+        {3, 1201, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.open_call);
+        SCOPED_TRACE(default_open(c.com_port, c.baud));
         port.calls.clear();
         EXPECT_EQ(open(c.com_port, c.baud, c.timeout), 0);
         ASSERT_FALSE(port.calls.empty());
-        EXPECT_EQ(port.calls.front(), c.open_call);
+        EXPECT_EQ(port.calls.front(), default_open(c.com_port, c.baud));
         EXPECT_EQ(tovrin_close(id), 0);
     }
 }
@@ -97,7 +104,7 @@ TEST_F(SerialOpen, WithoutResetOnlyTheIdentificationIsAsked) {
     // The port opens, takes its time-out, and only then is anything sent.
     ASSERT_GE(port.calls.size(), 4u);
     EXPECT_EQ(Texts(port.calls.begin(), port.calls.begin() + 4),
-              (Texts{"open /dev/ttyS1 9600", "timeout 10", "timeout 2.5", "flush"}));
+              (Texts{default_open(2), "timeout 10", "timeout 2.5", "flush"}));
     EXPECT_EQ(state.nak_retry_limit, 5);
     EXPECT_EQ(state.block_check_enabled, 1);
     EXPECT_EQ(state.interface_kind, tovrin_SERIAL);

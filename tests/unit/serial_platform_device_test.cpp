@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "comm/serial_port.h"
+#include "comm/serial_port_backend.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -10,6 +11,13 @@ namespace tovrin::testing {
 namespace {
 
 using Calls = std::vector<std::string>;
+
+// The open call the fake port records for a COM port's default device
+// (/dev/ttyS<n-1>, or \\.\COM<n> on Windows).
+std::string default_open(int com_port, int baud = 9600) {
+    return std::string("open ") + comm::default_serial_device(com_port) + " " +
+           std::to_string(baud);
+}
 
 class SerialDeviceMapping : public FakePortTest {
 protected:
@@ -47,15 +55,15 @@ TEST_F(SerialDeviceMapping, TooLongPathIsRefusedAndTheMappingKept) {
 }
 
 TEST_F(SerialDeviceMapping, MappedPathIsOpenedAndNullOrEmptyRestoresTheDefault) {
-    EXPECT_EQ(opened_device(1), "open /dev/ttyS0 9600");
+    EXPECT_EQ(opened_device(1), default_open(1));
     ASSERT_EQ(tovrin_platform_serial_device(1, "/dev/pts/7"), 0);
     EXPECT_EQ(opened_device(1), "open /dev/pts/7 9600");
-    EXPECT_EQ(opened_device(2), "open /dev/ttyS1 9600");  // other ports keep theirs
+    EXPECT_EQ(opened_device(2), default_open(2));  // other ports keep theirs
     ASSERT_EQ(tovrin_platform_serial_device(1, nullptr), 0);
-    EXPECT_EQ(opened_device(1), "open /dev/ttyS0 9600");
+    EXPECT_EQ(opened_device(1), default_open(1));
     ASSERT_EQ(tovrin_platform_serial_device(3, "/dev/ttyUSB0"), 0);
     ASSERT_EQ(tovrin_platform_serial_device(3, ""), 0);
-    EXPECT_EQ(opened_device(3), "open /dev/ttyS2 9600");
+    EXPECT_EQ(opened_device(3), default_open(3));
 }
 
 TEST_F(SerialDeviceMapping, ChangeWhileOpenTakesEffectAtTheNextOpen) {
@@ -63,7 +71,7 @@ TEST_F(SerialDeviceMapping, ChangeWhileOpenTakesEffectAtTheNextOpen) {
     ASSERT_EQ(tovrin_platform_serial_device(1, "/dev/ttyUSB3"), 0);
     // Re-opening an open port keeps its device.
     ASSERT_EQ(comm::OpenComConfig(1, "", 4800, 0, 8, 1, 512, 512), 0);
-    EXPECT_EQ(port.calls_starting("open"), Calls{"open /dev/ttyS0 9600"});
+    EXPECT_EQ(port.calls_starting("open"), Calls{default_open(1)});
     comm::CloseCom(1);
     EXPECT_EQ(opened_device(1), "open /dev/ttyUSB3 9600");
 }

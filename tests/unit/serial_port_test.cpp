@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/serial_port_backend.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -15,6 +16,13 @@ namespace {
 
 using namespace tovrin::comm;
 using Calls = std::vector<std::string>;
+
+// The open call the fake port records for a COM port's default device
+// (/dev/ttyS<n-1>, or \\.\COM<n> on Windows).
+std::string default_open(int com_port, int baud = 9600) {
+    return std::string("open ") + comm::default_serial_device(com_port) + " " +
+           std::to_string(baud);
+}
 
 class SerialPortLayer : public FakePortTest {
 protected:
@@ -113,7 +121,7 @@ TEST_F(SerialPortLayer, EveryFailureHasItsOwnCode) {
         EXPECT_EQ(c.result, c.code);
     }
     // Only the two real attempts reached the backend.
-    EXPECT_EQ(port.calls, (Calls{"write", "open /dev/ttyS1 9600"}));
+    EXPECT_EQ(port.calls, (Calls{"write", default_open(2)}));
     EXPECT_EQ(port.open_handles, 1);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comm/serial_port.h"
+#include "comm/serial_port_backend.h"
 #include "core/driver_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
@@ -20,6 +21,13 @@ using comm::serial_open_slot;
 using comm::serial_require_open;
 using core::state;
 using Calls = std::vector<std::string>;
+
+// The open call the fake port records for a COM port's default device
+// (/dev/ttyS<n-1>, or \\.\COM<n> on Windows).
+std::string default_open(int com_port, int baud = 9600) {
+    return std::string("open ") + comm::default_serial_device(com_port) + " " +
+           std::to_string(baud);
+}
 
 class SerialSlots : public FakePortTest {
 protected:
@@ -74,7 +82,7 @@ TEST_F(SerialSlots, TwoInstrumentsShareOnePortUntilTheLastCloses) {
     ASSERT_EQ(serial_open_slot(1, 9600, 1, 1), 1);
     ASSERT_EQ(serial_open_slot(1, 9600, 2, 2), 2);
     // One descriptor: the second open only sets the rate again.
-    EXPECT_EQ(port.calls, (Calls{"open /dev/ttyS0 9600", "timeout 10", "configure 9600"}));
+    EXPECT_EQ(port.calls, (Calls{default_open(1), "timeout 10", "configure 9600"}));
     EXPECT_EQ(com_port_bindings(1), 2);
 
     port.calls.clear();
