@@ -2,8 +2,9 @@
 # Cross-builds tovrin.dll for x64 and x86 with mingw-w64 and runs the Windows
 # tests under Wine: the unit tests, the NI-488.2 loader against fake
 # libraries, the serial backend on a pty seen as a COM port, the x86
-# calling convention, the DLL's exports and imports. Installs what a Debian
-# machine lacks. Every test runs in one fresh Wine prefix, removed at the end.
+# calling convention, the DLL's exports and imports, and the DLL against the
+# simulated meter (tovrin_simgpib.dll; the native tovrin-sim on a COM port).
+# Installs what a Debian machine lacks. Every test runs in one fresh Wine prefix, removed at the end.
 #
 #   bash scripts/test-windows.sh            # both architectures
 #   bash scripts/test-windows.sh x86_64     # or only one: x86_64, i686
@@ -48,12 +49,22 @@ build_dir_of() {
 install_missing
 jobs=$(nproc)
 
+# The serial test under Wine talks to the build machine's own simulated
+# meter, tovrin-sim, on a pty.
+echo "== native tovrin-sim in build =="
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DTOVRIN_WERROR=ON >/dev/null
+fi
+cmake --build build --target tovrin-sim -j "$jobs" >/dev/null
+native_sim="$PWD/build/bin/tovrin-sim"
+
 for arch in "${architectures[@]}"; do
   dir=$(build_dir_of "$arch")
   echo "== cross build for $arch in $dir =="
   # With the simulated meter (tovrin_simgpib.dll, tovrin-sim.exe) and tovrin.exe.
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIN_WERROR=ON -DTOVRIN_BUILD_TOOLS=ON >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIN_WERROR=ON -DTOVRIN_BUILD_TOOLS=ON \
+    -DTOVRIN_NATIVE_SIM="$native_sim" >/dev/null
   cmake --build "$dir" -j "$jobs"
 done
 

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -51,6 +52,20 @@ constexpr FaultOption kFaultOptions[] = {
     {.name = "--eot", .help = "answer the next N frames with EOT", .fault = SerialFault::kEotReply},
 };
 
+// What each meter received, one program message a line (its line feed
+// ends the line): "GROUP,USER MESSAGE".
+bool write_transcript(const std::string& path, const std::vector<MeterAddress>& meters,
+                      ServedLine& line) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    for (const MeterAddress& meter : meters) {
+        for (const std::string& message : line.received(meter)) {
+            file << meter.group << ',' << meter.user << ' ' << message;
+            if (message.empty() || message.back() != '\n') file << '\n';
+        }
+    }
+    return static_cast<bool>(file.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +108,10 @@ int main(int argc, char** argv) {
     app.add_option("--link", options.link_path,
                    "also make PATH a symbolic link to the pty (e.g. Wine's dosdevices/com1)");
 #endif
+    std::string transcript;
+    app.add_option("--transcript", transcript,
+                   "at the end, write the program messages each meter received to PATH, one a "
+                   "line as GROUP,USER MESSAGE");
     for (std::size_t i = 0; i < std::size(kFaultOptions); ++i) {
         app.add_option(kFaultOptions[i].name, fault_counts[i], kFaultOptions[i].help)
             ->check(CLI::NonNegativeNumber);
@@ -133,5 +152,9 @@ int main(int argc, char** argv) {
 
     wait_for_stop_request();
     server.stop();
+    if (!transcript.empty() && !write_transcript(transcript, options.meters, server)) {
+        std::cerr << "tovrin-sim: cannot write " << transcript << "\n";
+        return 1;
+    }
     return 0;
 }
