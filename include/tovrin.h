@@ -444,15 +444,18 @@ TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID);
  * ======================================================================== */
 
 /* Names the NI-488.2 library file to load instead of the default
- * (libgpib.so.0 on Linux; ni4882.dll, then gpib-32.dll, on Windows).
- * NULL or "" restores the default. Returns 0, -1 for a path longer than 1023
- * bytes, 240 while any GPIB instrument is open. */
+ * (libgpib.so.0 on Linux; ni4882.dll, then gpib-32.dll, on Windows). On
+ * Windows the defaults and a bare name load from the system folder only; a
+ * path loads exactly that file. NULL or "" restores the default. Returns 0,
+ * -1 for a path longer than 1023 bytes, 240 while any GPIB instrument is
+ * open. */
 TOVRIN_API int TOVRIN_CALL tovrin_platform_gpib_library(const char* libraryPath);
 
 /* Maps COM port 1..4 to a device path (default /dev/ttyS<n-1> on Linux,
- * \\.\COM<n> on Windows); NULL or "" restores the default. Takes effect at
- * the port's next open. Returns 0, -1 for a COMPort outside 1..4, -2 for a
- * path longer than 1023 bytes. */
+ * \\.\COM<n> on Windows, where \\.\COMn reaches COM10 and above too);
+ * NULL or "" restores the default. Takes effect at the port's next open.
+ * Returns 0, -1 for a COMPort outside 1..4, -2 for a path longer than 1023
+ * bytes. */
 TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char* devicePath);
 
 /* Cooling curve read-out that never writes more than maxValues records.
