@@ -18,6 +18,13 @@
 
 namespace tovrin::testing {
 
+// What the fake records when a port opens on its default device
+// (/dev/ttyS<n-1>, or \\.\COM<n> on Windows).
+inline std::string default_open(int com_port, int baud = 9600) {
+    return std::string("open ") + comm::default_serial_device(com_port) + " " +
+           std::to_string(baud);
+}
+
 class FakeSerialPort : public comm::SerialPortBackend {
 public:
     // Every call in order: "open /dev/ttyS0 9600", "configure 19200",

@@ -18,13 +18,6 @@ namespace {
 using core::state;
 using Texts = std::vector<std::string>;
 
-// The open call the fake port records for a COM port's default device
-// (/dev/ttyS<n-1>, or \\.\COM<n> on Windows).
-std::string default_open(int com_port, int baud = 9600) {
-    return std::string("open ") + comm::default_serial_device(com_port) + " " +
-           std::to_string(baud);
-}
-
 class SerialOpen : public FakePortTest {
 protected:
     void SetUp() override {
