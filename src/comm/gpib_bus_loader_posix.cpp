@@ -3,8 +3,6 @@
 // tovrin_platform_gpib_library, opened with dlopen on first use.
 #include <dlfcn.h>
 
-#include <cstring>
-
 #include "comm/gpib_library.h"
 
 namespace tovrin::comm {
@@ -30,7 +28,6 @@ struct Ni4882Functions {
     long (*ThreadIbcntl)();
 };
 
-char configured_path[kMaxLibraryPath + 1] = {};
 void* library_handle = nullptr;
 Ni4882Functions functions = {};
 
@@ -52,7 +49,8 @@ void unload() {
 
 bool ensure_loaded() {
     if (library_handle != nullptr) return true;
-    const char* name = configured_path[0] != '\0' ? configured_path : kDefaultLibrary;
+    const char* configured = configured_gpib_library_path();
+    const char* name = configured[0] != '\0' ? configured : kDefaultLibrary;
     library_handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (library_handle == nullptr) return false;
     bool complete = resolve(functions.ibdev, "ibdev") && resolve(functions.ibonl, "ibonl") &&
@@ -112,18 +110,8 @@ GpibBus& loaded_gpib_library() {
     return loaded_library;
 }
 
-bool set_gpib_library_path(const char* path) {
-    std::size_t length = path == nullptr ? 0 : strnlen(path, kMaxLibraryPath + 1);
-    if (length > kMaxLibraryPath) return false;
+void unload_gpib_library() {
     unload();
-    std::memcpy(configured_path, path == nullptr ? "" : path, length);
-    configured_path[length] = '\0';
-    return true;
-}
-
-void reset_gpib_library() {
-    unload();
-    configured_path[0] = '\0';
 }
 
 }  // namespace tovrin::comm

@@ -59,7 +59,6 @@ struct Ni4882Functions {
     long(WINAPI* ThreadIbcntl)();  // ThreadIbcnt in ni4882.dll
 };
 
-char configured_path[kMaxLibraryPath + 1] = {};
 HMODULE library_handle = nullptr;
 Ni4882Functions functions = {};
 
@@ -113,11 +112,12 @@ HMODULE load_from_system_folder(const char* name) {
 // A bare file name is looked up in the system folder like the defaults; a
 // path is made absolute and names exactly one file.
 HMODULE load_configured() {
-    if (std::strpbrk(configured_path, "\\/:") == nullptr) {
-        return load_from_system_folder(configured_path);
+    const char* configured = configured_gpib_library_path();
+    if (std::strpbrk(configured, "\\/:") == nullptr) {
+        return load_from_system_folder(configured);
     }
     char full_path[kMaxLibraryPath + 1] = {};
-    DWORD length = GetFullPathNameA(configured_path, sizeof full_path, full_path, nullptr);
+    DWORD length = GetFullPathNameA(configured, sizeof full_path, full_path, nullptr);
     if (length == 0 || length >= sizeof full_path) return nullptr;
     // The altered search order looks for the library's own dependencies in
     // its folder, not in the program's.
@@ -139,7 +139,7 @@ bool ensure_loaded() {
     DWORD previous_mode = 0;
     BOOL mode_set =
         SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
-    library_handle = configured_path[0] != '\0' ? load_configured() : load_default();
+    library_handle = configured_gpib_library_path()[0] != '\0' ? load_configured() : load_default();
     if (mode_set) SetThreadErrorMode(previous_mode, nullptr);
     if (library_handle == nullptr) return false;
     if (!resolve_all()) unload();
@@ -217,18 +217,8 @@ GpibBus& loaded_gpib_library() {
     return loaded_library;
 }
 
-bool set_gpib_library_path(const char* path) {
-    std::size_t length = path == nullptr ? 0 : strnlen(path, kMaxLibraryPath + 1);
-    if (length > kMaxLibraryPath) return false;
+void unload_gpib_library() {
     unload();
-    std::memcpy(configured_path, path == nullptr ? "" : path, length);
-    configured_path[length] = '\0';
-    return true;
-}
-
-void reset_gpib_library() {
-    unload();
-    configured_path[0] = '\0';
 }
 
 }  // namespace tovrin::comm

@@ -20,4 +20,11 @@ bool set_gpib_library_path(const char* path);
 // Forgets the loaded library and the configured path. Tests only.
 void reset_gpib_library();
 
+// The file named with tovrin_platform_gpib_library, or "" for the default.
+const char* configured_gpib_library_path();
+
+// Closes the loaded library, if one is loaded; the next call loads again.
+// Defined by each operating system's backend.
+void unload_gpib_library();
+
 }  // namespace tovrin::comm
