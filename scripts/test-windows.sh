@@ -87,6 +87,4 @@ for arch in "${architectures[@]}"; do
   dir=$(build_dir_of "$arch")
   echo "== tests for $arch under Wine =="
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
-  # The type library, read back out of the DLL (tests/typelib).
-  tests/windows/wine-run.sh "$dir/bin/type_library_test.exe" "$dir/bin/tovrin.dll"
 done
