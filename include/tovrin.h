@@ -136,6 +136,10 @@ enum {
     TOVRIN_ERR_TEXT_TOO_LONG = 238,     /* command text longer than 150 characters */
     TOVRIN_ERR_TOO_MANY_RECORDS = 239,  /* more records than the caller's arrays hold */
     TOVRIN_ERR_LIBRARY_IN_USE = 240,    /* NI-488.2 library change while GPIB open */
+    TOVRIN_ERR_ANSWER_TOO_LONG = 241,   /* answer longer than the buffer; rest dropped */
+    TOVRIN_ERR_RESERVED_BYTE = 242,     /* serial: text holds a protocol control byte */
+    TOVRIN_ERR_MEAS_TIMEOUT = 243,      /* measurement did not end in time; stopped */
+    TOVRIN_ERR_RECORD_LIMIT = 244,      /* cooling read-out passed its record bound */
     TOVRIN_ERR_NAK_LIMIT = 300,         /* serial: NAK or bad block check too often */
     TOVRIN_ERR_EOT = 301,               /* serial: instrument sent EOT */
     TOVRIN_ERR_NOT_MEASURING = 302,     /* meas_read: no measurement running */
@@ -427,7 +431,9 @@ TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID, const char* sendSC
 
 /* Sends a query and copies the answer, without its closing CR LF, into
  * answer_fromSlave (at least 150 bytes). Codes as tovrin_send_scpi, plus 231
- * for a failed read; the buffer is untouched when nothing was read. */
+ * for a failed read. A failed write leaves the buffer untouched; a failed
+ * read leaves in it what arrived before the failure, as a terminated text
+ * (an empty text when nothing did). */
 TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID, const char* sendSCPIMessage,
                                                char* answer_fromSlave);
 

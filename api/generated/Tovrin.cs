@@ -71,6 +71,10 @@ namespace TovrinDriver
         public const int TOVRIN_ERR_TEXT_TOO_LONG = 238;  // command text longer than 150 characters
         public const int TOVRIN_ERR_TOO_MANY_RECORDS = 239;  // more records than the caller's arrays hold
         public const int TOVRIN_ERR_LIBRARY_IN_USE = 240;  // NI-488.2 library change while GPIB open
+        public const int TOVRIN_ERR_ANSWER_TOO_LONG = 241;  // answer longer than the buffer; rest dropped
+        public const int TOVRIN_ERR_RESERVED_BYTE = 242;  // serial: text holds a protocol control byte
+        public const int TOVRIN_ERR_MEAS_TIMEOUT = 243;  // measurement did not end in time; stopped
+        public const int TOVRIN_ERR_RECORD_LIMIT = 244;  // cooling read-out passed its record bound
         public const int TOVRIN_ERR_NAK_LIMIT = 300;  // serial: NAK or bad block check too often
         public const int TOVRIN_ERR_EOT = 301;  // serial: instrument sent EOT
         public const int TOVRIN_ERR_NOT_MEASURING = 302;  // meas_read: no measurement running

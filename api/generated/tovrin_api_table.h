@@ -358,7 +358,7 @@ inline constexpr Constant kConstants[kConstantsCount] = {
     {"CR", 13},
 };
 
-inline constexpr int kStatusCodesCount = 26;
+inline constexpr int kStatusCodesCount = 30;
 inline constexpr StatusCode kStatusCodes[kStatusCodesCount] = {
     {"TOVRIN_OK", 0, "success"},
     {"TOVRIN_ERR_OPEN", 220, "no slot free, or no device descriptor"},
@@ -372,6 +372,10 @@ inline constexpr StatusCode kStatusCodes[kStatusCodesCount] = {
     {"TOVRIN_ERR_TEXT_TOO_LONG", 238, "command text longer than 150 characters"},
     {"TOVRIN_ERR_TOO_MANY_RECORDS", 239, "more records than the caller's arrays hold"},
     {"TOVRIN_ERR_LIBRARY_IN_USE", 240, "NI-488.2 library change while GPIB open"},
+    {"TOVRIN_ERR_ANSWER_TOO_LONG", 241, "answer longer than the buffer; rest dropped"},
+    {"TOVRIN_ERR_RESERVED_BYTE", 242, "serial: text holds a protocol control byte"},
+    {"TOVRIN_ERR_MEAS_TIMEOUT", 243, "measurement did not end in time; stopped"},
+    {"TOVRIN_ERR_RECORD_LIMIT", 244, "cooling read-out passed its record bound"},
     {"TOVRIN_ERR_NAK_LIMIT", 300, "serial: NAK or bad block check too often"},
     {"TOVRIN_ERR_EOT", 301, "serial: instrument sent EOT"},
     {"TOVRIN_ERR_NOT_MEASURING", 302, "meas_read: no measurement running"},
