@@ -240,11 +240,18 @@ TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
  * the reading into measuredValue, its unit text into unit.
  * GPIB: waits for a service request (bounded per pass by the bus time-out)
  * and serial-polls; RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
+ * Total bound: 360 s from the start of the call, well above the longest
+ * measurement the meter can make (277 s: pause 255, averaging 255, aperture
+ * 9, bipolar current, 16.7 Hz). It is looked at before each pass of the
+ * wait, so the pass in progress still runs: over GPIB the call ends at most
+ * one bus time-out (and the poll and register query of that pass) later.
+ * Past the bound the meter is stopped with ":ABORT" and the result is 243
+ * (or the code of a failed ":ABORT").
  * Checks: instrumentID (-1). Returns 302 (no measurement running), 310..360
  * (device error 10..60, measurement aborted), another instrument error
- * number, 304 (device error with an empty error queue), a GPIB iberr value
- * (231 where the bus gives 0), or a transport code. Outputs are written only
- * on success. */
+ * number, 304 (device error with an empty error queue), 243 (bound passed,
+ * measurement aborted), a GPIB iberr value (231 where the bus gives 0), or a
+ * transport code. Outputs are written only on success. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_read(int instrumentID, double* measuredValue, char* unit);
 
 /* Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). */
