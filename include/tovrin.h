@@ -233,13 +233,18 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_grounding(int instrumentID, int me
  * Measure
  * ======================================================================== */
 
-/* Starts a measurement: sends ":INIT". Checks: instrumentID (-1). */
+/* Starts a measurement: queries ":STAT:OPER:EVEN?" (the answer is dropped;
+ * reading the register clears an end of conversion left by an earlier
+ * measurement, which tovrin_meas_read would otherwise take for the end of
+ * this one), then sends ":INIT". Checks: instrumentID (-1). Returns 0 or the
+ * code of the failed exchange; when the query fails, ":INIT" is not sent. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
 
 /* Waits for the end of the running measurement and fetches it (":FETCH?"):
  * the reading into measuredValue, its unit text into unit.
  * GPIB: waits for a service request (bounded per pass by the bus time-out)
- * and serial-polls; RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
+ * and serial-polls; a request without a summary bit (a request whose event
+ * was read since) waits again. RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
  * Total bound: 360 s from the start of the call, well above the longest
  * measurement the meter can make (277 s: pause 255, averaging 255, aperture
  * 9, bipolar current, 16.7 Hz). It is looked at before each pass of the

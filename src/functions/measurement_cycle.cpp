@@ -23,8 +23,9 @@ using core::state;
 
 namespace {
 
-// Status byte bits (IEEE 488.2) as the open enables them.
+// Status byte bits (IEEE 488.2) as the open enables them, and the request.
 constexpr unsigned kEventStatusSummary = 32;
+constexpr unsigned kRequestService = 64;
 constexpr unsigned kOperationSummary = 128;
 
 // The longest measurement the meter can make: a pause of 255 x 10 ms, then
@@ -114,6 +115,10 @@ WaitState serial_poll(MeasurementWait& wait) {
     if (outcome.failed) return finish_bus_failure(wait, outcome);
     if ((wait.statusByte & kEventStatusSummary) != 0) return WaitState::ReadEventStatus;
     if ((wait.statusByte & kOperationSummary) != 0) return WaitState::ReadOperationEvents;
+    // A request whose reason is gone: raised for an event that has been read
+    // since (the start reads the operation events), and kept by the meter
+    // until this poll. The poll has cleared it; wait for the next one.
+    if ((wait.statusByte & kRequestService) != 0) return WaitState::WaitService;
     // No summary: a time-out without request. Only a measurement seen running
     // earlier in this call keeps the wait going.
     if (has(wait.operationEvents, tovrin_MEASURING)) return WaitState::WaitService;
@@ -222,7 +227,18 @@ WaitState step(WaitState current, MeasurementWait& wait) {
 }  // namespace
 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID) {
-    return functions::send_single_command(instrumentID, ":INIT");
+    if (!core::begin_call({core::instrument_check(instrumentID)})) return state.driver_status;
+    // The operation event register keeps the end of conversion of an earlier
+    // measurement (one stopped, or ended and never read) until it is read.
+    // Left there, the wait would take it for the end of this one and fetch
+    // the reading that ":INIT" makes stale. Reading the register clears it;
+    // before ":INIT", so that the end of this measurement cannot be lost.
+    int earlier_events = 0;
+    if (instrument::query_operation_event(instrumentID, earlier_events) != 0) {
+        return state.driver_status;
+    }
+    if (comm::send_command(instrumentID, ":INIT") != 0) return state.driver_status;
+    return 0;
 }
 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_meas_stop(int instrumentID) {
