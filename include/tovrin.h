@@ -171,9 +171,10 @@ enum {
  * code) is passed on unchanged. Sends, with reset 1: device clear, "*RST",
  * "*CLS"; always: "*IDN?" (answer into instrumentIDString), then sets reads
  * to end at a line feed and sends "STAT:OPER:ENAB 512", "*ESE 8", "*SRE 160".
- * Returns 220 (no slot or descriptor), 233, 224, 237 or the exchange's code;
- * any failure after the slot was taken releases it. instrumentID receives
- * the slot number 1..10 on success only. */
+ * Returns 220 (no slot or descriptor), 233, 224, 237 or the exchange's code
+ * (241 for an identity longer than 148 characters, whose first 148 are in
+ * instrumentIDString); any failure after the slot was taken releases it.
+ * instrumentID receives the slot number 1..10 on success only. */
 TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
                                             char* instrumentIDString, int* instrumentID);
 
@@ -445,7 +446,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID, const char* sendSC
  * answer_fromSlave (at least 150 bytes). Codes as tovrin_send_scpi, plus 231
  * for a failed read. A failed write leaves the buffer untouched; a failed
  * read leaves in it what arrived before the failure, as a terminated text
- * (an empty text when nothing did). */
+ * (an empty text when nothing did).
+ * GPIB: an answer of up to 148 characters (150 bytes with its CR LF) fits.
+ * A longer one returns 241 with its first 148 characters in the buffer; the
+ * rest is read and dropped up to its line end (at most 64 KiB), so that it
+ * does not stay in the meter to be interrupted by the next message. When
+ * the rest cannot be read, or has no end within 64 KiB, the result is 231
+ * with the same 148 characters. */
 TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID, const char* sendSCPIMessage,
                                                char* answer_fromSlave);
 
