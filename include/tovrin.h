@@ -382,7 +382,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
  * a read delivers nothing, 231 when a read fails after records were stored
  * (numbers_ofValues is then not written). RS-232: 303 with numbers_ofValues
  * 0 when the meter has no record; after three failed blocks in a row the
- * read-out ends with the last failure and writes the count stored. */
+ * read-out ends with the last failure and writes the count stored.
+ * At most 100000 records are read in one call (the meter holds far fewer):
+ * a record beyond them ends the read-out with 244, the rest of the answer
+ * left unread; numbers_ofValues is then written with the count stored over
+ * RS-232 and not written over GPIB, as on the other failures. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec, double* value,
                                                  char* unit, int* numbers_ofValues);
 
@@ -486,7 +490,8 @@ TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char
 /* Cooling curve read-out that never writes more than maxValues records.
  * When the instrument holds more, the rest is read and dropped,
  * numbers_ofValues is maxValues and the call returns 239. Otherwise as
- * tovrin_cool_read_meas. Checks: instrumentID (-1), maxValues 0 or more
+ * tovrin_cool_read_meas, whose bound of 100000 records read (stored or
+ * dropped) holds here too: 244. Checks: instrumentID (-1), maxValues 0 or more
  * (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* timesec,
                                                      double* value, char* unit, int maxValues,
