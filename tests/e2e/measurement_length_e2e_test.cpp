@@ -159,8 +159,7 @@ constexpr int kAddress = 5;
 
 // Only end of conversion requests service: the bus time-out (3 s) must
 // cover a measurement's real time, or the wait ends with 302.
-class GpibMeasurementLength : public SimSession,
-                              public ::testing::WithParamInterface<LengthCase> {
+class GpibMeasurementLength : public SimSession, public ::testing::WithParamInterface<LengthCase> {
 protected:
     int open_for(const LengthCase& c) {
         EXPECT_EQ(tovrin_sim_set_time_scale(time_scale_for(c)), 0);
