@@ -189,8 +189,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
  * userAddress 0..15 (-6), reset 0..1 (-7). Sends "*RST" when reset is 1, then
  * "*IDN?" (answer into instrumentIDString). Returns 220 (no slot), a
  * TOVRIN_COM_ERR_ code (port not opened, time-out not set) or the exchange's
- * code (230, 231, 300, 301). The latest serial open decides the block check
- * for all serial instruments. */
+ * code (230, 231, 241, 300, 301). The latest serial open decides the block
+ * check for all serial instruments. timeout_seconds bounds every read and
+ * write on the port, and 21 times it plus 0.25 s every exchange as a whole
+ * (see tovrin_send_scpi); 0.0 means wait for nothing: take what has
+ * arrived. */
 TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRate, double timeout_seconds,
                                               int blockCheck, int groupAddress, int userAddress,
                                               char* instrumentIDString, int reset,
@@ -394,7 +397,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
  * a read delivers nothing, 231 when a read fails after records were stored
  * (numbers_ofValues is then not written). RS-232: 303 with numbers_ofValues
  * 0 when the meter has no record; after three failed blocks in a row the
- * read-out ends with the last failure and writes the count stored.
+ * read-out ends with the last failure and writes the count stored. An EOT
+ * right after a failed block (the meter giving a record up) ends it too,
+ * with that failure's code (300 after refused blocks, 231 after a failed
+ * read) and the count stored. A record block longer than 149 bytes is
+ * acknowledged and dropped; the records after it are stored and the
+ * read-out ends with 241 and the count stored. Each record is read within
+ * the bound of one exchange (tovrin_send_scpi).
  * At most 100000 records are read in one call (the meter holds far fewer):
  * a record beyond them ends the read-out with 244, the rest of the answer
  * left unread; numbers_ofValues is then written with the count stored over
@@ -459,7 +468,16 @@ TOVRIN_API int TOVRIN_CALL tovrin_system_buzzer(int instrumentID, int buzzer);
 /* Sends one command text with a line feed appended. No argument codes.
  * Returns 232 when instrumentID names no open slot on the current
  * transport, 238 for a text longer than 150 characters (nothing is sent),
- * or the transport's code (230; serial 231, 300, 301). */
+ * or the transport's code (230; serial 231, 242, 300, 301).
+ * RS-232: a text holding a byte that the block protocol reserves (STX 2,
+ * ETX 3, EOT 4, ENQ 5, ACK 6, NAK 21) gives 242 and nothing is sent, not
+ * even the input flushed; line feed and CR are text. Every exchange (a
+ * command, or a query with its whole answer, as each register poll of
+ * tovrin_meas_read) ends within 21 port time-outs plus 0.25 s from its
+ * start, however slowly the instrument replies: 6 sends of the frame, 6 of
+ * an answer block (2 time-outs each), a second block and the closing EOT
+ * all fit. Past that bound nothing is repeated or asked to be repeated and
+ * the exchange returns 231. */
 TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID, const char* sendSCPIMessage);
 
 /* Sends a query and copies the answer, without its closing CR LF, into
@@ -472,7 +490,18 @@ TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID, const char* sendSC
  * rest is read and dropped up to its line end (at most 64 KiB), so that it
  * does not stay in the meter to be interrupted by the next message. When
  * the rest cannot be read, or has no end within 64 KiB, the result is 231
- * with the same 148 characters. */
+ * with the same 148 characters.
+ * RS-232: the answer's blocks are joined. 241 for an answer longer than 149
+ * characters, or with a block whose text ran past the 149 bytes a block
+ * holds (a block error): the rest is read (to the block's ETX, at most
+ * 64 KiB, within the exchange's bound) and dropped, every block
+ * acknowledged once its check passes, and the characters that fit are
+ * kept as a terminated text, without the line end. On 231 the buffer holds
+ * the text of the blocks accepted before the failure (empty when none); on
+ * 242, 300 and 301 it is untouched. After the NAK limit on a block (300)
+ * the call waits for the line to fall quiet (no byte for the port
+ * time-out, at most 0.2 s; 2 s at most in all) and empties the input, so
+ * that the block's last repeat does not meet the next exchange. */
 TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID, const char* sendSCPIMessage,
                                                char* answer_fromSlave);
 
