@@ -4,8 +4,8 @@
 // reads the rest of the answer only to drop it.
 #include <limits>
 
-#include "comm/command_io.h"
-#include "comm/record_source.h"
+#include "exchange/command_io.h"
+#include "exchange/record_source.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"

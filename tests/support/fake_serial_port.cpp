@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "comm/process_reset.h"
-#include "comm/serial_port.h"
+#include "exchange/process_reset.h"
+#include "serial/serial_port.h"
 #include "tovrin.h"
 
 namespace tovrin::testing {

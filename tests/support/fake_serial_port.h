@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comm/serial_port_backend.h"
+#include "serial/serial_port_backend.h"
 
 namespace tovrin::testing {
 
