@@ -88,7 +88,7 @@ inline constexpr StatusText kStatusTexts[kStatusTextsCount] = {
 
 inline constexpr int kStatusRangesCount = 2;
 inline constexpr StatusRange kStatusRanges[kStatusRangesCount] = {
-    {-7, -1, "argument check 1 .. 7 of the call failed (see the function's checks); nothing was sent"},
+    {-9, -1, "argument check 1 .. 9 of the call failed (out of range, or a real not finite); nothing was sent"},
     {310, 360, "the instrument reported device-dependent error 10 .. 60 (code = 300 + error); measurement aborted"},
 };
 
