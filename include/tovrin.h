@@ -127,43 +127,82 @@ enum { NUL = 0, STX = 2, ETX = 3, EOT = 4, ENQ = 5, ACK = 6, NAK = 21, CR = 13 }
 /* ------------------------------------------------------------------------
  * Status codes
  * ------------------------------------------------------------------------ */
+/* BEGIN generated status codes: api/update_sections.py writes this from api/tovrin_api.json */
 enum {
+    /* success */
     TOVRIN_OK = 0,
-    TOVRIN_ERR_OPEN = 220,              /* no slot free, or no device descriptor */
-    TOVRIN_ERR_DEVICE_CLEAR = 224,      /* device clear of an open with reset failed */
-    TOVRIN_ERR_WRITE = 230,             /* writing to the instrument failed */
-    TOVRIN_ERR_READ = 231,              /* reading from the instrument failed */
-    TOVRIN_ERR_NOT_OPEN = 232,          /* the slot of instrumentID is not open */
-    TOVRIN_ERR_ADDRESS = 233,           /* setting the GPIB primary address failed */
-    TOVRIN_ERR_LOCAL = 234,             /* go-to-local failed */
-    TOVRIN_ERR_EOS = 237,               /* setting the end-of-string mode failed */
-    TOVRIN_ERR_TEXT_TOO_LONG = 238,     /* command text longer than 150 characters */
-    TOVRIN_ERR_TOO_MANY_RECORDS = 239,  /* more records than the caller's arrays hold */
-    TOVRIN_ERR_LIBRARY_IN_USE = 240,    /* NI-488.2 library change while GPIB open */
-    TOVRIN_ERR_ANSWER_TOO_LONG = 241,   /* answer longer than the buffer; rest dropped */
-    TOVRIN_ERR_RESERVED_BYTE = 242,     /* serial: text holds a protocol control byte */
-    TOVRIN_ERR_MEAS_TIMEOUT = 243,      /* measurement did not end in time; stopped */
-    TOVRIN_ERR_RECORD_LIMIT = 244,      /* cooling read-out passed its record bound */
-    TOVRIN_ERR_NAK_LIMIT = 300,         /* serial: NAK or bad block check too often */
-    TOVRIN_ERR_EOT = 301,               /* serial: instrument sent EOT */
-    TOVRIN_ERR_NOT_MEASURING = 302,     /* meas_read: no measurement running */
-    TOVRIN_ERR_NO_RECORDS = 303,        /* cool_read_meas: no record could be read */
-    TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304, /* device error reported, error queue empty */
-    TOVRIN_ERR_DEVICE_BASE = 300        /* 310..360: 300 + device error 10..60 */
+    /* -1 .. -9: argument check 1 .. 9 of the call failed (out of range, or a real not finite);
+     * nothing was sent */
+    /* no slot free for the address, or no device descriptor could be opened (or no NI-488.2
+     * library) */
+    TOVRIN_ERR_OPEN = 220,
+    /* the device clear of an open with reset failed */
+    TOVRIN_ERR_DEVICE_CLEAR = 224,
+    /* writing to the instrument failed */
+    TOVRIN_ERR_WRITE = 230,
+    /* reading from the instrument failed (time-out included) */
+    TOVRIN_ERR_READ = 231,
+    /* the instrumentID names no open instrument on the current bus */
+    TOVRIN_ERR_NOT_OPEN = 232,
+    /* setting the GPIB primary address failed */
+    TOVRIN_ERR_ADDRESS = 233,
+    /* returning the instrument to local control failed */
+    TOVRIN_ERR_LOCAL = 234,
+    /* setting the end-of-string mode failed */
+    TOVRIN_ERR_EOS = 237,
+    /* command text (the caller's, or a formatted real) longer than 150 characters; nothing was
+     * sent */
+    TOVRIN_ERR_TEXT_TOO_LONG = 238,
+    /* more cooling-curve records than the caller's arrays hold */
+    TOVRIN_ERR_TOO_MANY_RECORDS = 239,
+    /* the NI-488.2 library cannot be changed while a GPIB instrument is open */
+    TOVRIN_ERR_LIBRARY_IN_USE = 240,
+    /* answer longer than the buffer: the part that fits was kept, the rest read and dropped */
+    TOVRIN_ERR_ANSWER_TOO_LONG = 241,
+    /* serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK);
+     * nothing sent */
+    TOVRIN_ERR_RESERVED_BYTE = 242,
+    /* tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped */
+    TOVRIN_ERR_MEAS_TIMEOUT = 243,
+    /* a cooling-curve read-out passed its bound on records in one call */
+    TOVRIN_ERR_RECORD_LIMIT = 244,
+    /* serial: the instrument refused a frame with NAK, or an answer failed its block check, too
+     * often */
+    TOVRIN_ERR_NAK_LIMIT = 300,
+    /* serial: the instrument sent EOT instead of an acknowledgement or an answer */
+    TOVRIN_ERR_EOT = 301,
+    /* tovrin_meas_read: the wait ended with no measurement running */
+    TOVRIN_ERR_NOT_MEASURING = 302,
+    /* tovrin_cool_read_meas: no cooling-curve record could be read */
+    TOVRIN_ERR_NO_RECORDS = 303,
+    /* a device-dependent error was reported with an empty error queue; the measurement was
+     * aborted */
+    TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304,
+    /* 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error);
+     * measurement aborted */
+    TOVRIN_ERR_DEVICE_BASE = 300,
+    /* any other code: an instrument error number from its error queue (e.g. -222), or an
+     * NI-488.2 iberr code from a wait */
+    /* serial port: the device could not be opened (from other calls: instrument error -101) */
+    TOVRIN_COM_ERR_OPEN = -101,
+    /* serial port: the port is not open (from other calls: instrument error -102) */
+    TOVRIN_COM_ERR_NOT_OPEN = -102,
+    /* serial port: the operation timed out (from other calls: instrument error -103) */
+    TOVRIN_COM_ERR_TIMEOUT = -103,
+    /* serial port: writing to the device failed (from other calls: instrument error -104) */
+    TOVRIN_COM_ERR_WRITE = -104,
+    /* serial port: reading failed, or the line hung up (from other calls: instrument error -105) */
+    TOVRIN_COM_ERR_READ = -105,
+    /* serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument
+     * error -106) */
+    TOVRIN_COM_ERR_CONFIG = -106,
+    /* serial port: COM port number outside 1 to 4 (from other calls: instrument error -107) */
+    TOVRIN_COM_ERR_PORT = -107,
+    /* serial port: invalid time-out, count or baud rate (from other calls: instrument error
+     * -108) */
+    TOVRIN_COM_ERR_ARGUMENT = -108
 };
-
-/* Serial-port layer codes, returned by tovrin_init_serial when the port
- * cannot be opened or its time-out cannot be set. */
-enum {
-    TOVRIN_COM_ERR_OPEN = -101,     /* the device could not be opened */
-    TOVRIN_COM_ERR_NOT_OPEN = -102, /* the port is not open */
-    TOVRIN_COM_ERR_TIMEOUT = -103,  /* the operation timed out */
-    TOVRIN_COM_ERR_WRITE = -104,    /* writing to the device failed */
-    TOVRIN_COM_ERR_READ = -105,     /* reading failed, or the line hung up */
-    TOVRIN_COM_ERR_CONFIG = -106,   /* line settings (baud rate, 8N1) refused */
-    TOVRIN_COM_ERR_PORT = -107,     /* COM port number outside 1 to 4 */
-    TOVRIN_COM_ERR_ARGUMENT = -108  /* invalid time-out, count or baud rate */
-};
+/* END generated status codes */
 
 /* ========================================================================
  * Initialize
