@@ -69,6 +69,7 @@ Public Const TOVRIN_ERR_ANSWER_TOO_LONG As Long = 241  ' answer longer than the 
 Public Const TOVRIN_ERR_RESERVED_BYTE As Long = 242  ' serial: text holds a protocol control byte
 Public Const TOVRIN_ERR_MEAS_TIMEOUT As Long = 243  ' measurement did not end in time; stopped
 Public Const TOVRIN_ERR_RECORD_LIMIT As Long = 244  ' cooling read-out passed its record bound
+Public Const TOVRIN_ERR_NO_DECAY As Long = 245  ' cool_fit: the curve shows no cooling decay
 Public Const TOVRIN_ERR_NAK_LIMIT As Long = 300  ' serial: NAK or bad block check too often
 Public Const TOVRIN_ERR_EOT As Long = 301  ' serial: instrument sent EOT
 Public Const TOVRIN_ERR_NOT_MEASURING As Long = 302  ' meas_read: no measurement running
@@ -343,6 +344,26 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' invalid time-out or count
         ByVal unit As String, _
         ByVal maxValues As Long, _
         ByRef numbers_ofValues As Long) As Long
+    ' C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)
+    ' timesec: pass the first element, timesec(0), of a Double array with at least count elements
+    ' value: pass the first element, value(0), of a Double array with at least count elements
+    Public Declare PtrSafe Function tovrin_cool_fit Lib "tovrin.dll" ( _
+        ByRef timesec As Double, _
+        ByRef value As Double, _
+        ByVal count As Long, _
+        ByRef R0 As Double, _
+        ByRef tau As Double, _
+        ByRef Rinf As Double, _
+        ByRef residual As Double) As Long
+    ' C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)
+    Public Declare PtrSafe Function tovrin_cool_temperature_rise Lib "tovrin.dll" ( _
+        ByVal R0 As Double, _
+        ByVal coldResistance As Double, _
+        ByVal coldTemperature As Double, _
+        ByVal coolantTemperature As Double, _
+        ByVal conductorConstant As Double, _
+        ByRef windingTemperature As Double, _
+        ByRef temperatureRise As Double) As Long
 
 #Else
 
@@ -603,5 +624,25 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' invalid time-out or count
         ByVal unit As String, _
         ByVal maxValues As Long, _
         ByRef numbers_ofValues As Long) As Long
+    ' C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)
+    ' timesec: pass the first element, timesec(0), of a Double array with at least count elements
+    ' value: pass the first element, value(0), of a Double array with at least count elements
+    Public Declare Function tovrin_cool_fit Lib "tovrin.dll" ( _
+        ByRef timesec As Double, _
+        ByRef value As Double, _
+        ByVal count As Long, _
+        ByRef R0 As Double, _
+        ByRef tau As Double, _
+        ByRef Rinf As Double, _
+        ByRef residual As Double) As Long
+    ' C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)
+    Public Declare Function tovrin_cool_temperature_rise Lib "tovrin.dll" ( _
+        ByVal R0 As Double, _
+        ByVal coldResistance As Double, _
+        ByVal coldTemperature As Double, _
+        ByVal coolantTemperature As Double, _
+        ByVal conductorConstant As Double, _
+        ByRef windingTemperature As Double, _
+        ByRef temperatureRise As Double) As Long
 
 #End If

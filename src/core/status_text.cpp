@@ -31,6 +31,8 @@ const StatusText kStatusTexts[] = {
      "the measurement did not end within the wait's total bound; the meter was stopped"},
     {TOVRIN_ERR_RECORD_LIMIT, "ERR_RECORD_LIMIT",
      "the cooling-curve read-out passed its record bound"},
+    {TOVRIN_ERR_NO_DECAY, "ERR_NO_DECAY",
+     "the cooling curve shows no decay with a time constant in the fit's search range"},
     {TOVRIN_ERR_NAK_LIMIT, "ERR_NAK_LIMIT",
      "serial: the instrument refused a frame or a block failed its check too often"},
     {TOVRIN_ERR_EOT, "ERR_EOT",
