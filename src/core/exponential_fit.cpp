@@ -56,22 +56,23 @@ LinearPart solve_linear(const Curve& curve, double tau) {
     const double mean_r = sum_r / n;
     double sxx = 0.0;
     double sxr = 0.0;
-    double srr = 0.0;
     for (int i = 0; i < curve.count; ++i) {
         const double dx = basis(curve, i, tau) - mean_x;
-        const double dr = curve.values[i] - mean_r;
         sxx += dx * dx;
-        sxr += dx * dr;
-        srr += dr * dr;
+        sxr += dx * (curve.values[i] - mean_r);
     }
     // x constant (tau beyond what a double tells from infinity): only the level.
-    if (!(sxx > 0.0)) return {.level = mean_r, .amplitude = 0.0, .sxx = 0.0, .ssr = srr};
-    const double amplitude = sxr / sxx;
-    const double ssr = srr - amplitude * sxr;
-    return {.level = mean_r - amplitude * mean_x,
-            .amplitude = amplitude,
-            .sxx = sxx,
-            .ssr = ssr > 0.0 ? ssr : 0.0};
+    const double amplitude = sxx > 0.0 ? sxr / sxx : 0.0;
+    // The residuals summed one by one, not as srr - amplitude * sxr: near a
+    // close fit that difference cancels to rounding, and the search of tau
+    // would wander on a floor of noise.
+    double ssr = 0.0;
+    for (int i = 0; i < curve.count; ++i) {
+        const double residual =
+            (curve.values[i] - mean_r) - amplitude * (basis(curve, i, tau) - mean_x);
+        ssr += residual * residual;
+    }
+    return {.level = mean_r - amplitude * mean_x, .amplitude = amplitude, .sxx = sxx, .ssr = ssr};
 }
 
 double ssr_at(const Curve& curve, double log_tau) {
@@ -105,16 +106,6 @@ Probe refine(const Curve& curve, double low, double high, Probe best) {
     }
     const Probe& inner = left.ssr <= right.ssr ? left : right;
     return inner.ssr <= best.ssr ? inner : best;
-}
-
-double residual_rms(const Curve& curve, const LinearPart& linear, double tau) {
-    double sum = 0.0;
-    for (int i = 0; i < curve.count; ++i) {
-        const double residual =
-            curve.values[i] - (linear.level + linear.amplitude * basis(curve, i, tau));
-        sum += residual * residual;
-    }
-    return std::sqrt(sum / static_cast<double>(curve.count));
 }
 
 // The fall must stand out of the scatter: amplitude / its standard error,
@@ -170,7 +161,7 @@ bool fit_decay(const double* times, const double* values, int count, DecayFit& f
     fit = {.r0 = r0,
            .tau = tau,
            .r_inf = linear.level,
-           .rms_residual = residual_rms(curve, linear, tau)};
+           .rms_residual = std::sqrt(linear.ssr / static_cast<double>(count))};
     return true;
 }
 

@@ -173,10 +173,9 @@ TEST_F(CoolFit, FourExactPointsGiveTheLawItself) {
     const Curve curve = sample(law, {.first_s = 3.0, .interval_s = 2.5, .count = 4}, 0.0, 1);
     ASSERT_EQ(fit(curve), 0);
     EXPECT_NEAR(r0, law.r0, 1e-9 * law.r0);
-    EXPECT_NEAR(tau, law.tau, 1e-6 * law.tau);
+    EXPECT_NEAR(tau, law.tau, 1e-8 * law.tau);
     EXPECT_NEAR(r_inf, law.r_inf, 1e-9 * law.r_inf);
-    // Not zero: the search of tau stops at a bracket of 1e-10 in ln(tau).
-    EXPECT_LT(residual, 1e-9 * law.r0);
+    EXPECT_LT(residual, 1e-12 * law.r0);
 }
 
 struct CheckCase {
