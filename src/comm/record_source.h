@@ -15,7 +15,7 @@ struct RecordStep {
         kRecord,      // record holds the next record's text
         kLastRecord,  // as kRecord, and the answer ends with it (GPIB: line feed)
         kEnd,         // no record: the answer is over (RS-232: EOT)
-        kFailure,     // no record: code says why (RS-232: 231, 300; GPIB: 231, 303)
+        kFailure,     // no record: code says why (RS-232: 231, 241, 300; GPIB: 231, 303)
     };
     Kind kind;
     int code;  // 0 unless kFailure
@@ -33,11 +33,17 @@ public:
     // next: the next record's text into record (size bytes, terminated; a
     // longer text is cut to fit), or the end, or a failure. Reads nothing
     // beyond the end of the answer. A failure leaves the source ready for
-    // another next: the read-out may wait for the following record.
+    // another next: the read-out may wait for the following record. When
+    // the answer ended with a record lost, the failure comes first and the
+    // end right after it.
     virtual RecordStep next(int slot, char* record, std::size_t size) = 0;
 };
 
-// Each acknowledged AnswerBlock is one record, without its line end.
+// Each acknowledged answer block is one record, without its line end. A
+// record whose text runs past what a block holds is acknowledged and
+// dropped (241), and the EOT at the end reports it once more (241); an EOT
+// after refused blocks is the instrument giving the record up (300). Those
+// two failures are followed by the end.
 RecordSource& serial_record_source();
 
 // Each record of the answer line, read one byte per ibrd. A record that does

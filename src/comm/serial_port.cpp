@@ -27,6 +27,9 @@ struct ComPort {
     unsigned char queue[kComInputQueueSize] = {};
     std::size_t queue_start = 0;
     std::size_t queue_end = 0;
+    // The bound of the exchange in progress, when one is.
+    bool exchange_bounded = false;
+    Deadline exchange_deadline{};
 };
 
 ComPort ports[kLastComPort + 1];  // index 0 unused
@@ -60,10 +63,16 @@ ComPort* open_port(int port) {
     return &ports[port];
 }
 
-Deadline deadline_after(double seconds) {
-    auto span = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+std::chrono::steady_clock::duration span_of(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds));
-    return std::chrono::steady_clock::now() + span;
+}
+
+// The deadline of one operation: its own time-out from now, but never past
+// the bound of the exchange it belongs to.
+Deadline deadline_after(const ComPort& port, double seconds) {
+    Deadline own = port.backend->now() + span_of(seconds);
+    return port.exchange_bounded && port.exchange_deadline < own ? port.exchange_deadline : own;
 }
 
 void empty_queue(ComPort& port) {
@@ -155,7 +164,7 @@ int ComWrt(int port, const char* data, int count) {
     std::size_t written = 0;
     int code = state->backend->write(state->handle, reinterpret_cast<const unsigned char*>(data),
                                      static_cast<std::size_t>(count),
-                                     deadline_after(state->timeout_seconds), written);
+                                     deadline_after(*state, state->timeout_seconds), written);
     if (code != 0) return finish(code);
     finish(0);
     return count;
@@ -170,7 +179,7 @@ int ComRdByte(int port) {
     ComPort* state = open_port(port);
     if (state == nullptr) return last_error;
     if (queue_empty(*state)) {
-        int code = fill_queue(*state, deadline_after(state->timeout_seconds));
+        int code = fill_queue(*state, deadline_after(*state, state->timeout_seconds));
         if (code != 0) return finish(code);
     }
     finish(0);
@@ -182,7 +191,7 @@ int ComRdTerm(int port, char* buffer, int count, int terminator) {
     if (state == nullptr) return last_error;
     if (buffer == nullptr || count < 0) return finish(TOVRIN_COM_ERR_ARGUMENT);
     // One deadline for the whole read: a trickle of bytes cannot stretch it.
-    Deadline deadline = deadline_after(state->timeout_seconds);
+    Deadline deadline = deadline_after(*state, state->timeout_seconds);
     int stored = 0;
     while (stored < count) {
         if (queue_empty(*state)) {
@@ -205,6 +214,55 @@ int FlushInQ(int port) {
     if (state == nullptr) return last_error;
     empty_queue(*state);
     return finish(state->backend->flush_input(state->handle));
+}
+
+int drain_until_quiet(int port, double quiet_seconds, double limit_seconds) {
+    ComPort* state = open_port(port);
+    if (state == nullptr) return last_error;
+    if (!valid_wait(quiet_seconds) || !valid_wait(limit_seconds)) {
+        return finish(TOVRIN_COM_ERR_ARGUMENT);
+    }
+    // Its own bound, not the exchange's: the exchange has already failed,
+    // and the wait is what keeps its leftovers from the next one.
+    Deadline limit = state->backend->now() + span_of(limit_seconds);
+    int dropped = 0;
+    for (;;) {
+        dropped += static_cast<int>(state->queue_end - state->queue_start);
+        Deadline quiet = state->backend->now() + span_of(quiet_seconds);
+        if (fill_queue(*state, quiet < limit ? quiet : limit) != 0) break;
+        if (state->backend->now() >= limit) {
+            dropped += static_cast<int>(state->queue_end - state->queue_start);
+            break;
+        }
+    }
+    empty_queue(*state);
+    int code = state->backend->flush_input(state->handle);
+    if (code != 0) return finish(code);
+    finish(0);
+    return dropped;
+}
+
+void start_exchange_bound(int port, double seconds) {
+    if (!valid_port(port) || !ports[port].open || !(seconds >= 0.0)) return;
+    // The longest time-out times the exchange's multiple passes the longest
+    // wait; by then nobody is waiting for the bound.
+    if (seconds > kMaxWaitSeconds) seconds = kMaxWaitSeconds;
+    ComPort& state = ports[port];
+    state.exchange_deadline = state.backend->now() + span_of(seconds);
+    state.exchange_bounded = true;
+}
+
+void end_exchange_bound(int port) {
+    if (valid_port(port)) ports[port].exchange_bounded = false;
+}
+
+bool exchange_bound_passed(int port) {
+    if (!valid_port(port) || !ports[port].open || !ports[port].exchange_bounded) return false;
+    return ports[port].backend->now() >= ports[port].exchange_deadline;
+}
+
+double com_port_timeout(int port) {
+    return valid_port(port) ? ports[port].timeout_seconds : kDefaultComTimeoutSeconds;
 }
 
 int GetRs232Err() {

@@ -61,6 +61,27 @@ int GetRs232Err();
 // Waits seconds (0 or more), through the backend.
 int Delay(double seconds);
 
+// The port's time-out in seconds; the default for a port number outside
+// 1..4.
+double com_port_timeout(int port);
+
+// The total bound of one exchange on an open port: from
+// start_exchange_bound on, every read and write ends by the bound's deadline
+// (seconds from now, on the backend's clock) as well as by its own time-out,
+// and a read past it takes only what has already arrived.
+// exchange_bound_passed tells whether the deadline has come (false while no
+// bound is set); end_exchange_bound lifts it. A new start replaces the
+// bound in force.
+void start_exchange_bound(int port, double seconds);
+void end_exchange_bound(int port);
+bool exchange_bound_passed(int port);
+
+// Reads and drops whatever arrives until nothing has come for quiet_seconds,
+// for at most limit_seconds in all (an exchange bound does not shorten
+// it), then discards all pending input as FlushInQ. Returns the number of
+// bytes dropped or a negative code.
+int drain_until_quiet(int port, double quiet_seconds, double limit_seconds);
+
 // Bindings: how many serial slots use each port. The device stays open
 // while any slot is bound and closes with the last release.
 void bind_com_port(int port);

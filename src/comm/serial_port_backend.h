@@ -77,6 +77,11 @@ public:
     // sleep: waits seconds (0 or more). Here rather than in the port layer
     // so that fakes can record the pause instead of taking it.
     virtual void sleep(double seconds) = 0;
+
+    // now: the clock that every deadline given to this backend is counted
+    // on. The system's steady clock; a fake keeps its own, so that tests can
+    // run a slow meter's exchanges without waiting for them.
+    virtual Deadline now() { return std::chrono::steady_clock::now(); }
 };
 
 // The backend that new opens use: the system's unless a test set another.

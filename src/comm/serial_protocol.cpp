@@ -1,7 +1,9 @@
 #include "comm/serial_protocol.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "comm/serial_answer_block.h"
 #include "comm/serial_port.h"
 #include "comm/serial_slots.h"
 #include "core/driver_state.h"
@@ -23,6 +25,64 @@ void put_header(char* out, int groupAddress, int userAddress, const char* select
     out[3] = out[4] = address_digit(userAddress);
     out[5] = selectCode[0];
     out[6] = selectCode[1];
+}
+
+// The answer's length without the line end that closes it (its last two
+// characters), as far as stored and as fits into size bytes with its zero.
+std::size_t answer_length(std::size_t total, std::size_t stored, std::size_t size) {
+    std::size_t length = total >= 2 ? total - 2 : 0;
+    return std::min({length, stored, size - 1});
+}
+
+// An answer collected block by block in block_text_buffer: its text as far
+// as the caller's buffer holds it, and the length of all of it.
+class CollectedAnswer {
+public:
+    void add(const BlockReading& block) {
+        // Text goes on from what is stored only while nothing was dropped.
+        if (stored_ == length_) {
+            std::size_t room = kAnswerSize - stored_;
+            std::size_t taken = std::min(block.kept, room);
+            std::memcpy(state.block_text_buffer + stored_, state.receive_buffer, taken);
+            stored_ += taken;
+        }
+        length_ += block.length;
+        overflowed_ = overflowed_ || block.overflowed();
+    }
+
+    // The whole answer has arrived. Returns 0 or 241.
+    int hand_back(char* answer) const {
+        copy_out(answer, answer_length(length_, stored_, kAnswerSize));
+        bool too_long = length_ >= 2 && length_ - 2 > kAnswerSize - 1;
+        return overflowed_ || too_long ? TOVRIN_ERR_ANSWER_TOO_LONG : 0;
+    }
+
+    // A read failed before the answer's end: what was accepted, without a
+    // line end (none has come). Returns 231.
+    int hand_back_accepted(char* answer) const {
+        copy_out(answer, std::min(stored_, kAnswerSize - 1));
+        return TOVRIN_ERR_READ;
+    }
+
+private:
+    static constexpr std::size_t kAnswerSize = tovrin_MAX_CMD;
+    static_assert(kAnswerSize <= sizeof state.block_text_buffer);
+
+    void copy_out(char* answer, std::size_t length) const {
+        std::memcpy(answer, state.block_text_buffer, length);
+        answer[length] = '\0';
+    }
+
+    std::size_t stored_ = 0;
+    std::size_t length_ = 0;
+    bool overflowed_ = false;
+};
+
+// After the NAK limit the instrument repeats the refused block once more;
+// that repeat is waited for and dropped here, not met by the next exchange.
+void settle_line(int port) {
+    double quiet = std::min(com_port_timeout(port), kQuietIntervalSeconds);
+    drain_until_quiet(port, quiet, kSettleLimitSeconds);
 }
 
 }  // namespace
@@ -62,18 +122,27 @@ std::size_t encode_frame(const PollFrame& frame, char* out, std::size_t capacity
     return kLength;
 }
 
-bool block_check_passes(const AnswerBlock& block) {
-    return block.received_bcc < 0 || block.received_bcc == block_check_char(block.text_with_etx);
+bool holds_reserved_byte(std::string_view text) {
+    constexpr unsigned char kReserved[] = {STX, ETX, EOT, ENQ, ACK, NAK};
+    return std::any_of(text.begin(), text.end(), [&](char byte) {
+        return std::find(std::begin(kReserved), std::end(kReserved),
+                         static_cast<unsigned char>(byte)) != std::end(kReserved);
+    });
 }
 
-void hand_back_answer(const AnswerBlock& block, char* answer, std::size_t answer_size) {
-    if (answer_size == 0) return;
-    std::size_t text_length = block.text_with_etx.empty() ? 0 : block.text_with_etx.size() - 1;
-    // The instrument closes every answer with a two-character line end.
-    std::size_t kept = text_length >= 2 ? text_length - 2 : 0;
-    if (kept > answer_size - 1) kept = answer_size - 1;
-    std::memcpy(answer, block.text_with_etx.data(), kept);
-    answer[kept] = '\0';
+double exchange_bound_seconds(double timeout_seconds) {
+    return kExchangeTimeouts * timeout_seconds + kExchangeAllowanceSeconds;
+}
+
+ExchangeBound::ExchangeBound(int slot) {
+    const core::SerialSlot* entry = open_serial_slot(slot);
+    if (entry == nullptr) return;
+    port_ = entry->comPort;
+    start_exchange_bound(port_, exchange_bound_seconds(com_port_timeout(port_)));
+}
+
+ExchangeBound::~ExchangeBound() {
+    if (port_ != 0) end_exchange_bound(port_);
 }
 
 int serial_send_frame(int slot, const char* selectCode, std::string_view text) {
@@ -126,55 +195,49 @@ int serial_send_message(int slot, const char* selectCode, std::string_view text)
                 ++stray_replies;
                 break;
         }
+        // No repeat once the exchange's bound has passed.
+        if (exchange_bound_passed(port)) return TOVRIN_ERR_READ;
     }
 }
 
 int serial_read_block(int slot, char* answer, std::size_t answer_size) {
     const core::SerialSlot* entry = open_serial_slot(slot);
     if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
-    int port = entry->comPort;
-    state.nak_retry_count = 0;
-    for (;;) {
-        // Any byte but EOT starts a block (normally STX); a failed read
-        // shows in the text read that follows.
-        if (ComRdByte(port) == EOT) return TOVRIN_ERR_EOT;
-        int length = ComRdTerm(port, state.receive_buffer, kMaxBlockText, ETX);
-        if (GetRs232Err() != 0) return TOVRIN_ERR_READ;
-        int received_bcc = -1;
-        if (state.block_check_enabled == 1) {
-            received_bcc = ComRdByte(port);
-            if (GetRs232Err() != 0) return TOVRIN_ERR_READ;
-        }
-        std::size_t text_length = static_cast<std::size_t>(length);
-        std::memcpy(state.block_text_buffer, state.receive_buffer, text_length);
-        state.block_text_buffer[text_length] = ETX;
-        state.block_text_buffer[text_length + 1] = '\0';
-        AnswerBlock block{.text_with_etx = {state.block_text_buffer, text_length + 1},
-                          .received_bcc = received_bcc};
-        if (block_check_passes(block)) {
-            ComWrtByte(port, ACK);
-            hand_back_answer(block, answer, answer_size);
-            return 0;
-        }
-        // The block that uses up the limit gets its NAK too.
-        ComWrtByte(port, NAK);
-        if (state.nak_retry_count >= state.nak_retry_limit) return TOVRIN_ERR_NAK_LIMIT;
-        ++state.nak_retry_count;
+    BlockReading block;
+    AnswerBudget budget{.bytes_left = kMaxAnswerBytes};
+    int code = receive_answer_block(entry->comPort, false, block, budget);
+    if (code != 0) return code;
+    if (answer_size > 0) {
+        std::size_t length = answer_length(block.length, block.kept, answer_size);
+        std::memcpy(answer, state.receive_buffer, length);
+        answer[length] = '\0';
     }
+    return block.overflowed() ? TOVRIN_ERR_ANSWER_TOO_LONG : 0;
 }
 
 int serial_poll_answer(int slot, const char* selectCode, std::string_view text, char* answer) {
     const core::SerialSlot* entry = open_serial_slot(slot);
     if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
-    FlushInQ(entry->comPort);
+    int port = entry->comPort;
+    FlushInQ(port);
     int code = serial_send_frame(slot, selectCode, text);
     if (code != 0) return code;
-    code = serial_read_block(slot, answer);
-    if (code != 0) return code;
-    // After an acknowledged block the instrument sends the next block or
-    // EOT; a single-block answer is over, so the byte is dropped.
-    ComRdByte(entry->comPort);
-    return 0;
+    CollectedAnswer collected;
+    AnswerBudget budget{.bytes_left = kMaxAnswerBytes};
+    bool start_taken = false;
+    for (;;) {
+        BlockReading block;
+        code = receive_answer_block(port, start_taken, block, budget);
+        if (code == TOVRIN_ERR_NAK_LIMIT) settle_line(port);
+        if (code == TOVRIN_ERR_READ) return collected.hand_back_accepted(answer);
+        if (code != 0) return code;
+        collected.add(block);
+        // After an acknowledged block the instrument sends the next block or
+        // EOT. Anything but STX ends the answer, as EOT does, and is dropped.
+        if (ComRdByte(port) != STX) break;
+        start_taken = true;
+    }
+    return collected.hand_back(answer);
 }
 
 }  // namespace tovrin::comm

@@ -158,6 +158,70 @@ TEST_F(CoolingReadoutSerial, ThreeFailedBlocksInARowEndTheReadOutWithTheLastCode
     }
 }
 
+// The instrument gives a record up with EOT: the read-out ends there, but
+// with the failure's code and the count of what was stored, never as a
+// complete curve.
+TEST_F(CoolingReadoutSerial, AnEotRightAfterAFailedRecordIsNoSuccess) {
+    struct Case {
+        const char* name;
+        Bytes replies;
+        int status;
+        Bytes acknowledgements;  // written after the poll
+    };
+    const std::string good = record_block("0.5S 1.25E-03OHM");
+    const std::string bad = corrupt_block("1.0S 1.20E-03OHM\r\n");
+    Bytes nak_limit_then_eot{kAck, good};
+    nak_limit_then_eot.insert(nak_limit_then_eot.end(), 6, bad);
+    nak_limit_then_eot.push_back(kEot);
+    const Case cases[] = {
+        {"the NAK limit, then EOT",
+         nak_limit_then_eot,
+         TOVRIN_ERR_NAK_LIMIT,
+         {kAck, kNak, kNak, kNak, kNak, kNak, kNak}},
+        {"EOT instead of the repeat of a refused block",
+         {kAck, good, bad, bad, kEot},
+         TOVRIN_ERR_NAK_LIMIT,
+         {kAck, kNak, kNak}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.replies.clear();
+        port.writes.clear();
+        count = kUntouched;
+        script(c.replies);
+        EXPECT_EQ(read(), c.status);
+        EXPECT_EQ(state.driver_status, c.status);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(times[1], kGuard);
+        Bytes expected{kQueryFrame, kPoll};
+        expected.insert(expected.end(), c.acknowledgements.begin(), c.acknowledgements.end());
+        EXPECT_EQ(port.writes, expected);
+        // Nothing is read after the EOT.
+        EXPECT_TRUE(port.replies.empty());
+    }
+}
+
+TEST_F(CoolingReadoutSerial, AnEotAfterATimedOutRecordEndsWithTheReadFailure) {
+    comm::SetComTime(1, 1.0);
+    script({kAck, record_block("0.5S 1.25E-03OHM")});
+    // After the first record: two reads time out, the third finds EOT.
+    port.reply("");
+    port.arrive({{2.5, kEot}});
+    EXPECT_EQ(read(), TOVRIN_ERR_READ);
+    EXPECT_EQ(count, 1);
+}
+
+// A record too long for a block was acknowledged and dropped: the records
+// after it are stored, but the read-out says that one is missing.
+TEST_F(CoolingReadoutSerial, ARecordTooLongForABlockIsReportedAtTheEnd) {
+    script({kAck, record_block("0.5S 1.25E-03OHM"), record_block(std::string(160, '9')),
+            record_block("1.5S 1.15E-03OHM"), kEot});
+    EXPECT_EQ(read(), TOVRIN_ERR_ANSWER_TOO_LONG);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(times[1], 1.5);
+    EXPECT_EQ(port.writes, (Bytes{kQueryFrame, kPoll, kAck, kAck, kAck}));
+}
+
 TEST_F(CoolingReadoutSerial, TheBoundedReadOutAcknowledgesAndDropsTheRest) {
     struct Case {
         int max_values;
@@ -219,6 +283,55 @@ TEST_F(CoolingReadoutSerial, ASlotThatIsNotOpenGetsNothingOnTheLine) {
     EXPECT_EQ(read(10), TOVRIN_ERR_NOT_OPEN);
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(count, kUntouched);
+}
+
+// A meter that streams record blocks without end: at most 100000 records
+// are read in one call, stored or dropped; one more ends the read-out with
+// 244, numbers_ofValues written with the records stored, as the other
+// RS-232 failures do.
+TEST_F(CoolingReadoutSerial, AnAnswerOfMoreThan100000RecordsEndsAtTheRecordBound) {
+    constexpr int kBound = 100000;
+    constexpr int kStreamed = kBound + 10;  // where the meter's stream ends
+    struct Case {
+        const char* name;
+        int records;
+        int max_values;  // -1: the unbounded function
+        int status;
+        int count;
+        std::size_t acknowledged;
+    };
+    const Case cases[] = {
+        {"the bound itself", kBound, -1, 0, kBound, kBound},
+        {"past the bound", kStreamed, -1, TOVRIN_ERR_RECORD_LIMIT, kBound, kBound + 1},
+        {"past the bound, most dropped", kStreamed, 5, TOVRIN_ERR_RECORD_LIMIT, 5, kBound + 1},
+    };
+    const std::string empty_record = answer_block("\r\n", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.writes.clear();
+        int sent = 0;
+        // The query's acknowledgement, then a block for the poll and for each
+        // acknowledgement, then EOT.
+        port.on_write = [&](const std::string& written) -> std::string {
+            if (written == kQueryFrame) return kAck;
+            return sent++ < c.records ? empty_record : kEot;
+        };
+        std::vector<double> many_times(kStreamed + 1, kGuard);
+        std::vector<double> many_values(kStreamed + 1, kGuard);
+        count = kUntouched;
+        int status =
+            c.max_values < 0
+                ? tovrin_cool_read_meas(1, many_times.data(), many_values.data(), unit, &count)
+                : tovrin_cool_read_meas_max(1, many_times.data(), many_values.data(), unit,
+                                            c.max_values, &count);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(count, c.count);
+        ASSERT_EQ(port.writes.size(), 2 + c.acknowledged);
+        EXPECT_EQ(port.writes[1], kPoll);
+        EXPECT_EQ(port.writes.back(), kAck);
+        EXPECT_EQ(many_times[static_cast<std::size_t>(c.count)], kGuard);
+    }
+    port.on_write = nullptr;
 }
 
 }  // namespace

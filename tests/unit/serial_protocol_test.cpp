@@ -176,13 +176,14 @@ TEST_F(SerialProtocol, AnswerBlocksAreCheckedAndRepeatedOnNak) {
          {kAck},
          0,
          "ABC"},
+        // A failed read hands back what was accepted of the answer: nothing.
         {"a missing block check byte times out",
          1,
          {kAck, answer_block("ABCDE", false)},
          {},
          TOVRIN_ERR_READ,
-         "untouched"},
-        {"a silent instrument times out", 1, {kAck}, {}, TOVRIN_ERR_READ, "untouched"},
+         ""},
+        {"a silent instrument times out", 1, {kAck}, {}, TOVRIN_ERR_READ, ""},
         {"any start byte but EOT opens a block",
          1,
          {kAck, "X" + answer_block("OK\r\n", true).substr(1), kEot},
@@ -204,6 +205,48 @@ TEST_F(SerialProtocol, AnswerBlocksAreCheckedAndRepeatedOnNak) {
         EXPECT_EQ(Bytes(port.writes.begin() + 2, port.writes.end()), c.written_after_poll);
         EXPECT_STREQ(answer, c.answer);
     }
+}
+
+// After the sixth NAK the instrument sends the refused block once more, a
+// moment later. The failing call waits for it and drops it, so the next
+// exchange does not take its bytes for replies.
+TEST_F(SerialProtocol, TheRepeatAfterTheNakLimitIsWaitedForAndDropped) {
+    const std::string bad = corrupt_block("TOVRIN,METER\r\n");
+    int polls = 0;
+    port.on_write_paced = [&](const std::string& written) -> std::vector<FakeSerialPort::Piece> {
+        if (written == kIdnPoll && ++polls > 1) {
+            return {{0.01, answer_block("0\r\n", true)}};
+        }
+        if (written == kIdnPoll || written == kNak) return {{0.05, kStx}, {0.01, bad.substr(1)}};
+        if (written == kAck) return {{0.01, kEot}};
+        return {{0.01, kAck}};  // to a text frame
+    };
+    EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), TOVRIN_ERR_NAK_LIMIT);
+    EXPECT_EQ(Bytes(port.writes.begin() + 2, port.writes.end()), Bytes(6, kNak));
+    // It ends with the input emptied.
+    EXPECT_EQ(port.calls.back(), "flush");
+
+    port.writes.clear();
+    EXPECT_EQ(tovrin_receive_scpi(1, "*TST?", answer), 0);
+    EXPECT_STREQ(answer, "0");
+    EXPECT_EQ(port.writes.size(), 3u);  // frame, poll, ACK: no repeat of the frame
+}
+
+TEST_F(SerialProtocol, TheWaitForQuietAfterTheNakLimitIsBounded) {
+    const std::string bad = corrupt_block("X\r\n");
+    int naks = 0;
+    port.on_write_paced = [&](const std::string& written) -> std::vector<FakeSerialPort::Piece> {
+        if (written == kIdnPoll) return {{0.0, bad}};
+        if (written != kNak) return {{0.0, kAck}};
+        if (++naks < 6) return {{0.0, bad}};
+        // A line that never falls quiet: a byte every 0.1 s, for 10 s.
+        return std::vector<FakeSerialPort::Piece>(100, {0.1, "?"});
+    };
+    EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), TOVRIN_ERR_NAK_LIMIT);
+    double waited = port.elapsed() - 0.01;  // the pause after the frame's ACK
+    EXPECT_GE(waited, comm::kSettleLimitSeconds - 0.1);
+    EXPECT_LE(waited, comm::kSettleLimitSeconds + 1e-9);
+    EXPECT_EQ(port.calls.back(), "flush");
 }
 
 TEST_F(SerialProtocol, AnswerLosesItsLastTwoCharacters) {

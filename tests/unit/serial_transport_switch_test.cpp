@@ -106,5 +106,54 @@ TEST_F(TransportSwitch, InstrumentTenHasNoSerialSlot) {
     EXPECT_TRUE(comm::gpib_slot_in_use(10));
 }
 
+// Inside a frame a control byte of the block protocol would end the frame
+// (ETX) or start another one (EOT and address digits): refused before the
+// line is touched. GPIB has no such bytes and carries the text as it is.
+TEST_F(TransportSwitch, ProtocolControlBytesAreRefusedOnTheSerialLineOnly) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"STX", "*CLS\x02"},
+        {"ETX cutting the command", "*ESE 8\x03;*SRE 32"},
+        {"EOT and address digits framing another meter",
+         "*CLS\x04"
+         "3344sr\x02*RST"},
+        {"ENQ", "\x05"},
+        {"ACK", "X\x06Y"},
+        {"NAK", "\x15*RST"},
+    };
+    ASSERT_EQ(open_gpib(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bus.writes.clear();
+        EXPECT_EQ(tovrin_send_scpi(1, c.text.c_str()), 0);
+        EXPECT_EQ(bus.writes, Texts{c.text + "\n"});
+    }
+
+    ASSERT_EQ(open_serial(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        port.calls.clear();
+        char answer[tovrin_MAX_CMD] = "untouched";
+        EXPECT_EQ(tovrin_send_scpi(1, c.text.c_str()), TOVRIN_ERR_RESERVED_BYTE);
+        EXPECT_EQ(state.driver_status, TOVRIN_ERR_RESERVED_BYTE);
+        EXPECT_EQ(tovrin_receive_scpi(1, (c.text + "?").c_str(), answer), TOVRIN_ERR_RESERVED_BYTE);
+        EXPECT_STREQ(answer, "untouched");
+        // Not even the input flush.
+        EXPECT_TRUE(port.calls.empty());
+    }
+
+    // Line feed and carriage return are text.
+    port.writes.clear();
+    EXPECT_EQ(tovrin_send_scpi(1, "A\rB\nC"), 0);
+    ASSERT_EQ(port.writes.size(), 1u);
+    EXPECT_EQ(port.writes[0].substr(0, 15),
+              "\0041122sr\x02"
+              "A\rB\nC\n\x03");
+    EXPECT_EQ(meter.texts.back(), "A\rB\nC");
+}
+
 }  // namespace
 }  // namespace tovrin::testing
