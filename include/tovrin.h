@@ -99,6 +99,13 @@ enum { TOVRIN_GROUND_INTERN = 0, TOVRIN_GROUND_FLOAT = 1 };
 /* reset of tovrin_init_gpib and tovrin_init_serial */
 enum { TOVRIN_RESET_OFF = 0, TOVRIN_RESET_ON = 1 };
 
+/* conductorConstant of tovrin_cool_temperature_rise, in degrees Celsius: the
+ * temperature below 0 C at which the conductor's resistance would reach zero
+ * (copper 234.5, commonly rounded to 235). Reals, so macros, not enumerators;
+ * the type library and the C# and VBA bindings do not carry them. */
+#define TOVRIN_CONDUCTOR_COPPER 235.0
+#define TOVRIN_CONDUCTOR_ALUMINIUM 225.0
+
 /* ------------------------------------------------------------------------
  * Limits, interface kinds, register bits
  * ------------------------------------------------------------------------ */
@@ -166,6 +173,8 @@ enum {
     TOVRIN_ERR_MEAS_TIMEOUT = 243,
     /* a cooling-curve read-out passed its bound on records in one call */
     TOVRIN_ERR_RECORD_LIMIT = 244,
+    /* tovrin_cool_fit: the recorded curve shows no cooling decay to fit */
+    TOVRIN_ERR_NO_DECAY = 245,
     /* serial: the instrument refused a frame with NAK, or an answer failed its block check, too
      * often */
     TOVRIN_ERR_NAK_LIMIT = 300,
@@ -580,6 +589,42 @@ TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* timesec,
                                                      double* value, char* unit, int maxValues,
                                                      int* numbers_ofValues);
+
+/* Fits the cooling law R(t) = Rinf + (R0 - Rinf) * exp(-t / tau) to a
+ * recorded curve (as tovrin_cool_read_meas returns it: t in seconds since the
+ * load came off, R in ohm) by least squares, and extrapolates it to t = 0:
+ * R0 is the winding's resistance at the switch-off, however late the first
+ * sample. Talks to no instrument. timesec and value hold count elements.
+ * Checks, in this order: count 4 or more (-3; three parameters and one point
+ * more, so that the residual means something); every timesec finite, 0 or
+ * more and larger than the one before (-1); every value finite and positive
+ * (-2). Returns 245 when the curve shows no decay with a time constant
+ * between half its shortest sampling interval and ten times its recorded
+ * span: it is flat, rises, falls as a straight line or all at once, falls by
+ * less than 5 standard errors of the fitted fall, or extrapolates to no
+ * finite R0. On success writes R0 (ohm), tau (seconds), Rinf (ohm; the
+ * asymptote, poorly known when the record is short against tau) and
+ * residual, the root mean square of the residuals (ohm); otherwise writes
+ * nothing. Pointers must not be NULL. */
+TOVRIN_API int TOVRIN_CALL tovrin_cool_fit(const double* timesec, const double* value, int count,
+                                           double* R0, double* tau, double* Rinf, double* residual);
+
+/* The winding's temperature by the resistance method:
+ * windingTemperature = R0 / coldResistance * (conductorConstant +
+ * coldTemperature) - conductorConstant, and temperatureRise =
+ * windingTemperature - coolantTemperature (temperatures in degrees Celsius,
+ * the rise in kelvin). R0 is the hot resistance, e.g. from tovrin_cool_fit;
+ * conductorConstant is TOVRIN_CONDUCTOR_COPPER (235), _ALUMINIUM (225) or
+ * the conductor's own. Talks to no instrument.
+ * Checks, in this order: R0 finite and positive (-1), coldResistance finite
+ * and positive (-2), coldTemperature finite (-3), coolantTemperature finite
+ * (-4), conductorConstant finite and positive (-5), coldTemperature above
+ * -conductorConstant (-3); a winding temperature or rise beyond the range of
+ * a double gives -2 or -4. On success writes both outputs; otherwise
+ * nothing. Pointers must not be NULL. */
+TOVRIN_API int TOVRIN_CALL tovrin_cool_temperature_rise(
+    double R0, double coldResistance, double coldTemperature, double coolantTemperature,
+    double conductorConstant, double* windingTemperature, double* temperatureRise);
 
 #ifdef __cplusplus
 }
