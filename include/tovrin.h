@@ -1,10 +1,13 @@
-/*
+/**
+ * @file
  * tovrin.h - driver library for the low-resistance meter.
+ *
+ * @mainpage Driver library for the low-resistance meter
  *
  * A test program opens an instrument over GPIB (tovrin_init_gpib) or RS-232
  * (tovrin_init_serial), receives a small integer instrumentID (1 to 10) and
  * passes it to every further call. Every function returns an int status:
- *
+ * @code{.unparsed}
  *   0          success
  *   -1 .. -7   argument check number 1 .. 7 of the call failed; nothing was
  *              sent to the instrument
@@ -12,7 +15,7 @@
  *              instrument error number passed through
  *   <= -100    a serial-port layer error (TOVRIN_COM_ERR_... below), from
  *              tovrin_init_serial only
- *
+ * @endcode
  * Argument checks run in the order documented per function; the first one
  * that fails ends the call before anything is sent. A failure in the middle of
  * a command sequence leaves the commands already sent in effect.
@@ -57,7 +60,7 @@ extern "C" {
  * Argument values
  * ------------------------------------------------------------------------ */
 
-/* range of tovrin_config_meas_mode: the full scale of the range */
+/** range of tovrin_config_meas_mode: the full scale of the range */
 enum {
     TOVRIN_AUTO_RANGE = 0,
     TOVRIN_RANGE_200u = 1,
@@ -71,44 +74,44 @@ enum {
     TOVRIN_RANGE_20K = 9
 };
 
-/* resolution of tovrin_config_meas_mode */
+/** resolution of tovrin_config_meas_mode */
 enum { TOVRIN_RESOL_LOW = 0, TOVRIN_RESOL_MEDIUM = 1, TOVRIN_RESOL_HIGH = 2 };
 
-/* measurementMode of tovrin_config_meas_mode */
+/** measurementMode of tovrin_config_meas_mode */
 enum { TOVRIN_MODE_SINGLE = 0, TOVRIN_MODE_REPETITION = 1 };
 
-/* frequency of tovrin_config_meas_sequence: 16.7 Hz, 50 Hz, 60 Hz */
+/** frequency of tovrin_config_meas_sequence: 16.7 Hz, 50 Hz, 60 Hz */
 enum { TOVRIN_FREQ_16HZ = 0, TOVRIN_FREQ_50HZ = 1, TOVRIN_FREQ_60HZ = 2 };
 
-/* currentShape of tovrin_config_meas_current (2, constant current, has no name) */
+/** currentShape of tovrin_config_meas_current (2, constant current, has no name) */
 enum { TOVRIN_CURRENT_UNIPOLAR = 0, TOVRIN_CURRENT_BIPOLAR = 1 };
 
-/* currentLevel of tovrin_config_meas_current */
+/** currentLevel of tovrin_config_meas_current */
 enum { TOVRIN_CURRENT_SMALL = 0, TOVRIN_CURRENT_MEDIUM = 1, TOVRIN_CURRENT_LARGE = 2 };
 
-/* loading of tovrin_config_meas_current */
+/** loading of tovrin_config_meas_current */
 enum { TOVRIN_LOADING_OHMIC = 0, TOVRIN_LOADING_INDUCTIVE = 1 };
 
-/* measurementGround of tovrin_config_meas_grounding */
+/** measurementGround of tovrin_config_meas_grounding */
 enum { TOVRIN_GROUND_INTERN = 0, TOVRIN_GROUND_FLOAT = 1 };
 
-/* reset of tovrin_init_gpib and tovrin_init_serial */
+/** reset of tovrin_init_gpib and tovrin_init_serial */
 enum { TOVRIN_RESET_OFF = 0, TOVRIN_RESET_ON = 1 };
 
 /* ------------------------------------------------------------------------
  * Limits, interface kinds, register bits
  * ------------------------------------------------------------------------ */
 enum {
-    tovrin_MAX_INSTR = 10,       /* highest instrumentID */
-    tovrin_MAX_CMD = 150,        /* command and answer text length; caller buffers */
-    tovrin_MAX_BINN_LIMIT = 8,   /* limits of the classification comparator */
-    tovrin_GPIB = 0,             /* transport after tovrin_init_gpib */
-    tovrin_SERIAL = 1,           /* transport after tovrin_init_serial */
-    tovrin_EOC = 512,            /* operation event: end of conversion */
-    tovrin_MEASURING = 16,       /* operation event: measurement running */
-    tovrin_RANGING = 4,          /* operation event: range search running */
-    tovrin_DEVICE_DEP_ERROR = 8, /* standard event: device-dependent error */
-    tovrin_EXECUATION_ERROR = 16 /* standard event: execution error */
+    tovrin_MAX_INSTR = 10,       /**< highest instrumentID */
+    tovrin_MAX_CMD = 150,        /**< command and answer text length; caller buffers */
+    tovrin_MAX_BINN_LIMIT = 8,   /**< limits of the classification comparator */
+    tovrin_GPIB = 0,             /**< transport after tovrin_init_gpib */
+    tovrin_SERIAL = 1,           /**< transport after tovrin_init_serial */
+    tovrin_EOC = 512,            /**< operation event: end of conversion */
+    tovrin_MEASURING = 16,       /**< operation event: measurement running */
+    tovrin_RANGING = 4,          /**< operation event: range search running */
+    tovrin_DEVICE_DEP_ERROR = 8, /**< standard event: device-dependent error */
+    tovrin_EXECUATION_ERROR = 16 /**< standard event: execution error */
 };
 
 /* ------------------------------------------------------------------------
@@ -125,47 +128,47 @@ enum { NUL = 0, STX = 2, ETX = 3, EOT = 4, ENQ = 5, ACK = 6, NAK = 21, CR = 13 }
  * ------------------------------------------------------------------------ */
 enum {
     TOVRIN_OK = 0,
-    TOVRIN_ERR_OPEN = 220,              /* no slot free, or no device descriptor */
-    TOVRIN_ERR_DEVICE_CLEAR = 224,      /* device clear of an open with reset failed */
-    TOVRIN_ERR_WRITE = 230,             /* writing to the instrument failed */
-    TOVRIN_ERR_READ = 231,              /* reading from the instrument failed */
-    TOVRIN_ERR_NOT_OPEN = 232,          /* the slot of instrumentID is not open */
-    TOVRIN_ERR_ADDRESS = 233,           /* setting the GPIB primary address failed */
-    TOVRIN_ERR_LOCAL = 234,             /* go-to-local failed */
-    TOVRIN_ERR_EOS = 237,               /* setting the end-of-string mode failed */
-    TOVRIN_ERR_TEXT_TOO_LONG = 238,     /* command text longer than 150 characters */
-    TOVRIN_ERR_TOO_MANY_RECORDS = 239,  /* more records than the caller's arrays hold */
-    TOVRIN_ERR_LIBRARY_IN_USE = 240,    /* NI-488.2 library change while GPIB open */
-    TOVRIN_ERR_ANSWER_TOO_LONG = 241,   /* answer longer than the buffer; rest dropped */
-    TOVRIN_ERR_RESERVED_BYTE = 242,     /* serial: text holds a protocol control byte */
-    TOVRIN_ERR_MEAS_TIMEOUT = 243,      /* measurement did not end in time; stopped */
-    TOVRIN_ERR_RECORD_LIMIT = 244,      /* cooling read-out passed its record bound */
-    TOVRIN_ERR_NAK_LIMIT = 300,         /* serial: NAK or bad block check too often */
-    TOVRIN_ERR_EOT = 301,               /* serial: instrument sent EOT */
-    TOVRIN_ERR_NOT_MEASURING = 302,     /* meas_read: no measurement running */
-    TOVRIN_ERR_NO_RECORDS = 303,        /* cool_read_meas: no record could be read */
-    TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304, /* device error reported, error queue empty */
-    TOVRIN_ERR_DEVICE_BASE = 300        /* 310..360: 300 + device error 10..60 */
+    TOVRIN_ERR_OPEN = 220,              /**< no slot free, or no device descriptor */
+    TOVRIN_ERR_DEVICE_CLEAR = 224,      /**< device clear of an open with reset failed */
+    TOVRIN_ERR_WRITE = 230,             /**< writing to the instrument failed */
+    TOVRIN_ERR_READ = 231,              /**< reading from the instrument failed */
+    TOVRIN_ERR_NOT_OPEN = 232,          /**< the slot of instrumentID is not open */
+    TOVRIN_ERR_ADDRESS = 233,           /**< setting the GPIB primary address failed */
+    TOVRIN_ERR_LOCAL = 234,             /**< go-to-local failed */
+    TOVRIN_ERR_EOS = 237,               /**< setting the end-of-string mode failed */
+    TOVRIN_ERR_TEXT_TOO_LONG = 238,     /**< command text longer than 150 characters */
+    TOVRIN_ERR_TOO_MANY_RECORDS = 239,  /**< more records than the caller's arrays hold */
+    TOVRIN_ERR_LIBRARY_IN_USE = 240,    /**< NI-488.2 library change while GPIB open */
+    TOVRIN_ERR_ANSWER_TOO_LONG = 241,   /**< answer longer than the buffer; rest dropped */
+    TOVRIN_ERR_RESERVED_BYTE = 242,     /**< serial: text holds a protocol control byte */
+    TOVRIN_ERR_MEAS_TIMEOUT = 243,      /**< measurement did not end in time; stopped */
+    TOVRIN_ERR_RECORD_LIMIT = 244,      /**< cooling read-out passed its record bound */
+    TOVRIN_ERR_NAK_LIMIT = 300,         /**< serial: NAK or bad block check too often */
+    TOVRIN_ERR_EOT = 301,               /**< serial: instrument sent EOT */
+    TOVRIN_ERR_NOT_MEASURING = 302,     /**< meas_read: no measurement running */
+    TOVRIN_ERR_NO_RECORDS = 303,        /**< cool_read_meas: no record could be read */
+    TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304, /**< device error reported, error queue empty */
+    TOVRIN_ERR_DEVICE_BASE = 300        /**< 310..360: 300 + device error 10..60 */
 };
 
-/* Serial-port layer codes, returned by tovrin_init_serial when the port
+/** Serial-port layer codes, returned by tovrin_init_serial when the port
  * cannot be opened or its time-out cannot be set. */
 enum {
-    TOVRIN_COM_ERR_OPEN = -101,     /* the device could not be opened */
-    TOVRIN_COM_ERR_NOT_OPEN = -102, /* the port is not open */
-    TOVRIN_COM_ERR_TIMEOUT = -103,  /* the operation timed out */
-    TOVRIN_COM_ERR_WRITE = -104,    /* writing to the device failed */
-    TOVRIN_COM_ERR_READ = -105,     /* reading failed, or the line hung up */
-    TOVRIN_COM_ERR_CONFIG = -106,   /* line settings (baud rate, 8N1) refused */
-    TOVRIN_COM_ERR_PORT = -107,     /* COM port number outside 1 to 4 */
-    TOVRIN_COM_ERR_ARGUMENT = -108  /* invalid time-out, count or baud rate */
+    TOVRIN_COM_ERR_OPEN = -101,     /**< the device could not be opened */
+    TOVRIN_COM_ERR_NOT_OPEN = -102, /**< the port is not open */
+    TOVRIN_COM_ERR_TIMEOUT = -103,  /**< the operation timed out */
+    TOVRIN_COM_ERR_WRITE = -104,    /**< writing to the device failed */
+    TOVRIN_COM_ERR_READ = -105,     /**< reading failed, or the line hung up */
+    TOVRIN_COM_ERR_CONFIG = -106,   /**< line settings (baud rate, 8N1) refused */
+    TOVRIN_COM_ERR_PORT = -107,     /**< COM port number outside 1 to 4 */
+    TOVRIN_COM_ERR_ARGUMENT = -108  /**< invalid time-out, count or baud rate */
 };
 
 /* ========================================================================
  * Initialize
  * ======================================================================== */
 
-/* Opens the instrument at a GPIB primary address.
+/** Opens the instrument at a GPIB primary address.
  * Makes GPIB the transport for all later calls first, even when it fails.
  * Checks: address 0..30 (-1), reset 0..1 (-2); timeout (an NI-488.2 time-out
  * code) is passed on unchanged. Sends, with reset 1: device clear, "*RST",
@@ -177,7 +180,7 @@ enum {
 TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
                                             char* instrumentIDString, int* instrumentID);
 
-/* Opens the instrument with a group and user address on a COM port.
+/** Opens the instrument with a group and user address on a COM port.
  * Makes RS-232 the transport for all later calls first, even when it fails.
  * Checks: COMPort 1..4 (-1), baudRate 1200..19200 (-2), timeout_seconds
  * 0.0..72000.0 (-3), blockCheck 0..1 (-4), groupAddress 0..15 (-5),
@@ -191,7 +194,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRate, double 
                                               char* instrumentIDString, int reset,
                                               int* instrumentID);
 
-/* Returns a GPIB instrument to front-panel control (go-to-local); always the
+/** Returns a GPIB instrument to front-panel control (go-to-local); always the
  * GPIB side. Checks: instrumentID 1..10 (-1). Returns 232 (not open), 234. */
 TOVRIN_API int TOVRIN_CALL tovrin_local_gpib(int instrumentID);
 
@@ -199,7 +202,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_local_gpib(int instrumentID);
  * Configure Measurement
  * ======================================================================== */
 
-/* Line frequency, aperture, averaging, pause.
+/** Line frequency, aperture, averaging, pause.
  * Checks: instrumentID (-1), frequency 0..2 (-2), time_base 1..9 (-3),
  * averaging 1..255 (-4), measurementPause 1..255 (-5).
  * Sends ":SENSE:LFR 16.7|50|60", ":SENSE:RES:APER <time_base>",
@@ -208,7 +211,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_sequence(int instrumentID, int fre
                                                        int time_base, int averaging,
                                                        int measurementPause);
 
-/* Single or repeated measurement, range, resolution.
+/** Single or repeated measurement, range, resolution.
  * Checks: instrumentID (-1), measurementMode 0..1 (-2), range 0..9 (-3),
  * resolution 0..2 (-4). Sends ":INIT:CONT <mode>", the range command
  * (":SENSE:RES:RANG:AUTO ON" or ":SENSE:RES:RANG 100UOHM" .. "10KOHM") and
@@ -216,7 +219,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_sequence(int instrumentID, int fre
 TOVRIN_API int TOVRIN_CALL tovrin_config_meas_mode(int instrumentID, int measurementMode, int range,
                                                    int resolution);
 
-/* Shape and level of the measuring current, type of load.
+/** Shape and level of the measuring current, type of load.
  * Checks: instrumentID (-1), currentShape 0..2 (-2), currentLevel 0..2 (-3),
  * loading 0..1 (-4). Sends ":SOUR:FUNC SQU|PULSE|CONS",
  * ":SOUR:CURR:REF:STAT OFF", ":SOUR:CURR MIN|DEF|MAX",
@@ -224,7 +227,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_mode(int instrumentID, int measure
 TOVRIN_API int TOVRIN_CALL tovrin_config_meas_current(int instrumentID, int currentShape,
                                                       int currentLevel, int loading);
 
-/* Input low grounded or floating.
+/** Input low grounded or floating.
  * Checks: instrumentID (-1), measurementGround 0..1 (-2).
  * Sends ":INPUT:LOW GROUND|FLOAT". */
 TOVRIN_API int TOVRIN_CALL tovrin_config_meas_grounding(int instrumentID, int measurementGround);
@@ -233,10 +236,10 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_grounding(int instrumentID, int me
  * Measure
  * ======================================================================== */
 
-/* Starts a measurement: sends ":INIT". Checks: instrumentID (-1). */
+/** Starts a measurement: sends ":INIT". Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
 
-/* Waits for the end of the running measurement and fetches it (":FETCH?"):
+/** Waits for the end of the running measurement and fetches it (":FETCH?"):
  * the reading into measuredValue, its unit text into unit.
  * GPIB: waits for a service request (bounded per pass by the bus time-out)
  * and serial-polls; RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
@@ -247,20 +250,20 @@ TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
  * on success. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_read(int instrumentID, double* measuredValue, char* unit);
 
-/* Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). */
+/** Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_stop(int instrumentID);
 
 /* ========================================================================
  * Correction
  * ======================================================================== */
 
-/* Loads temperature coefficient number_ofCoeff (ppm/K).
+/** Loads temperature coefficient number_ofCoeff (ppm/K).
  * Checks: instrumentID (-1), number_ofCoeff 1..10 (-2).
  * Sends ":SENS:CORR:TCOM:TCO<n> <value>". */
 TOVRIN_API int TOVRIN_CALL tovrin_corr_set_tk(int instrumentID, int number_ofCoeff,
                                               int coeffValueppmk);
 
-/* Switches temperature correction, with manual (correctionType 0) or
+/** Switches temperature correction, with manual (correctionType 0) or
  * automatic (1) temperature.
  * Checks: instrumentID (-1), correctionState 0..1 (-2), correctionType 0..1
  * (-3); with correctionType 0, after the first command, manualTemperature
@@ -270,7 +273,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_corr_set_tk(int instrumentID, int number_ofCoe
 TOVRIN_API int TOVRIN_CALL tovrin_corr_state(int instrumentID, int correctionState,
                                              int correctionType, double manualTemperature);
 
-/* Reads the temperature in use (degrees Celsius): ":SENS:CORR:TCOM:MAN?".
+/** Reads the temperature in use (degrees Celsius): ":SENS:CORR:TCOM:MAN?".
  * Checks: instrumentID (-1). currentTemperature is written after a
  * successful exchange; NaN when the answer holds no number. */
 TOVRIN_API int TOVRIN_CALL tovrin_get_temp(int instrumentID, double* currentTemperature);
@@ -279,11 +282,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_get_temp(int instrumentID, double* currentTemp
  * Comparator
  * ======================================================================== */
 
-/* Clears the tolerance comparator counters: ":SORT:COMP:DATA:RESET".
+/** Clears the tolerance comparator counters: ":SORT:COMP:DATA:RESET".
  * Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_comp_reset(int instrumentID);
 
-/* Switches sorting; with comparatorState 1 loads the tolerance comparator.
+/** Switches sorting; with comparatorState 1 loads the tolerance comparator.
  * Checks: instrumentID (-1), comparatorState 0..1 (-2), barDisplay 0..1
  * (-3), unit 0..1 (-4; 1 means limits in percent).
  * Sends ":SORT:STATE <state>"; with state 1 also ":DISP:MENU <barDisplay>",
@@ -294,16 +297,16 @@ TOVRIN_API int TOVRIN_CALL tovrin_comp_limit(int instrumentID, int comparatorSta
                                              double lowerLimit, double upperLimit, double nominal,
                                              int unit);
 
-/* Reads the four tolerance comparator counters (":SORT:COMP:DATA?") into
+/** Reads the four tolerance comparator counters (":SORT:COMP:DATA?") into
  * data[0..3]. Checks: instrumentID (-1). Missing counters are left as they
  * were. */
 TOVRIN_API int TOVRIN_CALL tovrin_get_comp_data(int instrumentID, int* data);
 
-/* Clears the classification counters: ":SORT:BINN:DATA:RESET".
+/** Clears the classification counters: ":SORT:BINN:DATA:RESET".
  * Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_class_comp_reset(int instrumentID);
 
-/* Switches sorting; with comparatorState 1 loads the classification
+/** Switches sorting; with comparatorState 1 loads the classification
  * comparator with limit18[0..7] (tovrin_MAX_BINN_LIMIT values).
  * Checks as tovrin_comp_limit. Sends ":SORT:STATE <state>"; with state 1
  * also ":DISP:MENU <barDisplay>", ":SORT:BINN:NOM <nominal>",
@@ -313,7 +316,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_class_comp_limit(int instrumentID, int compara
                                                    int barDisplay, const double* limit18,
                                                    double nominal, int unit);
 
-/* Reads the ten classification counters (":SORT:BINN:DATA?") into
+/** Reads the ten classification counters (":SORT:BINN:DATA?") into
  * data[0..9]. Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_get_class_comp_data(int instrumentID, int* data);
 
@@ -321,47 +324,47 @@ TOVRIN_API int TOVRIN_CALL tovrin_get_class_comp_data(int instrumentID, int* dat
  * Cooling curve
  * ======================================================================== */
 
-/* ":CCUR:STATE <state>". Checks: instrumentID (-1), coolingCurveState 0..1 (-2). */
+/** ":CCUR:STATE <state>". Checks: instrumentID (-1), coolingCurveState 0..1 (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_state(int instrumentID, int coolingCurveState);
 
-/* With coolingMemoryClear 1 ":CCUR:CLE" first; then ":CCUR:DEL <delaysec>".
+/** With coolingMemoryClear 1 ":CCUR:CLE" first; then ":CCUR:DEL <delaysec>".
  * Checks: instrumentID (-1), coolingMemoryClear 0..1 (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_init(int instrumentID, int coolingMemoryClear,
                                                  double delaysec);
 
-/* Enters the cold resistance: ":CCUR:CRES <ohm>". Checks: instrumentID (-1). */
+/** Enters the cold resistance: ":CCUR:CRES <ohm>". Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_man_Rk(int instrumentID, double manualRcoolOhm);
 
-/* Starts measuring the cold resistance: ":CCUR:CRES:INIT\n". */
+/** Starts measuring the cold resistance: ":CCUR:CRES:INIT\n". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_Rk_start(int instrumentID);
 
-/* Reads the cold resistance ("CCUR:CRES?") into value and unit. */
+/** Reads the cold resistance ("CCUR:CRES?") into value and unit. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_RK(int instrumentID, double* value, char* unit);
 
-/* Stops measuring the cold resistance: ":CCUR:CRES:ABOR\n". */
+/** Stops measuring the cold resistance: ":CCUR:CRES:ABOR\n". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_Rk_stop(int instrumentID);
 
-/* Temperature 1: measureT1 1 sends "CCUR:BTEM:INIT", 0 ":CCUR:BTEM <manualT1Cel>".
+/** Temperature 1: measureT1 1 sends "CCUR:BTEM:INIT", 0 ":CCUR:BTEM <manualT1Cel>".
  * Checks: instrumentID (-1), measureT1 0..1 (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t1(int instrumentID, int measureT1, double manualT1Cel);
 
-/* Reads temperature 1 ("CCUR:BTEM?") into valueCel. */
+/** Reads temperature 1 ("CCUR:BTEM?") into valueCel. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_t1(int instrumentID, double* valueCel);
 
-/* Temperature 2: measureT2 1 sends "CCUR:ETEM:INIT", 0 ":CCUR:ETEM <manualT2Cel>".
+/** Temperature 2: measureT2 1 sends "CCUR:ETEM:INIT", 0 ":CCUR:ETEM <manualT2Cel>".
  * Checks: instrumentID (-1), measureT2 0..1 (-3, not -2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t2(int instrumentID, int measureT2, double manualT2Cel);
 
-/* Reads temperature 2 ("CCUR:ETEM?") into valueCel. */
+/** Reads temperature 2 ("CCUR:ETEM?") into valueCel. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_t2(int instrumentID, double* valueCel);
 
-/* Removes the load: ":CCUR:CHAR OFF". */
+/** Removes the load: ":CCUR:CHAR OFF". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_removal_load(int instrumentID);
 
-/* Starts the recording: ":CCUR:INIT". */
+/** Starts the recording: ":CCUR:INIT". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
 
-/* Reads the recorded curve ("CCUR:DATA?"): record n's time into timesec[n],
+/** Reads the recorded curve ("CCUR:DATA?"): record n's time into timesec[n],
  * its value into value[n], the value's unit into unit (that of the last
  * record); the count into numbers_ofValues. The arrays must hold every
  * record the instrument has; prefer tovrin_cool_read_meas_max.
@@ -373,14 +376,14 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec, double* value,
                                                  char* unit, int* numbers_ofValues);
 
-/* Stops the recording: ":CCUR:ABOR\n". */
+/** Stops the recording: ":CCUR:ABOR\n". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_stop(int instrumentID);
 
 /* ========================================================================
  * Display
  * ======================================================================== */
 
-/* Calculated display mode. Checks: instrumentID (-1), calculateState 0..1
+/** Calculated display mode. Checks: instrumentID (-1), calculateState 0..1
  * (-2), displayMode 0..8 (-3). Sends ":CALC:STATE OFF"; with calculateState
  * 1 also the mode's ":CALC:MATH ..." command, its ":TRACE:DATA ..." data
  * commands and ":CALC:STATE ON\n". */
@@ -389,11 +392,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int calculateState
                                             double crossSectionmm2, double densitygcm3,
                                             double massg, double measLenghtm);
 
-/* Display on or off: ":DISP:ENAB <Display>\n".
+/** Display on or off: ":DISP:ENAB <Display>\n".
  * Checks: instrumentID (-1), Display 0..1 (-1 as well). */
 TOVRIN_API int TOVRIN_CALL tovrin_disp_enable(int instrumentID, int Display);
 
-/* Display contrast: ":DISP:CONT <contrast>".
+/** Display contrast: ":DISP:CONT <contrast>".
  * Checks: instrumentID (-1), displayContrast 0.0..1.0 (-2, NaN fails). */
 TOVRIN_API int TOVRIN_CALL tovrin_disp_contrast(int instrumentID, double displayContrast);
 
@@ -401,35 +404,35 @@ TOVRIN_API int TOVRIN_CALL tovrin_disp_contrast(int instrumentID, double display
  * System
  * ======================================================================== */
 
-/* TTL outputs: ":OUTP:TTLTRG0:LEVEL <pin21>", then ":OUTP:TTLTRG1:LEVEL <pin3>".
+/** TTL outputs: ":OUTP:TTLTRG0:LEVEL <pin21>", then ":OUTP:TTLTRG1:LEVEL <pin3>".
  * Checks: instrumentID (-1), pin3 0..1 (-2), pin21 0..1 (-3). */
 TOVRIN_API int TOVRIN_CALL tovrin_system_output(int instrumentID, int pin3, int pin21);
 
-/* Drains the instrument's error queue ("SYST:ERR?" until it answers 0) and
+/** Drains the instrument's error queue ("SYST:ERR?" until it answers 0) and
  * returns the first error number found, 0 when the queue was empty, or a
  * transport code. Checks: instrumentID (-1). At most 100 queries. */
 TOVRIN_API int TOVRIN_CALL tovrin_system_error(int instrumentID);
 
-/* Keyboard access level and lock: ":SYST:KEYB:ACC FULL|RANG|MEAS", then
+/** Keyboard access level and lock: ":SYST:KEYB:ACC FULL|RANG|MEAS", then
  * ":SYST:KLOC <state>\n". Checks: instrumentID (-1), keyboardAccess 0..2
  * (-2), keyboardState 0..1 (-3): the access level is checked first. */
 TOVRIN_API int TOVRIN_CALL tovrin_system_keyboard(int instrumentID, int keyboardState,
                                                   int keyboardAccess);
 
-/* Beeper: ":SYSTEM:BEEPER <buzzer>". Checks: instrumentID (-1), buzzer 0..1 (-2). */
+/** Beeper: ":SYSTEM:BEEPER <buzzer>". Checks: instrumentID (-1), buzzer 0..1 (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_system_buzzer(int instrumentID, int buzzer);
 
 /* ========================================================================
  * SCPI
  * ======================================================================== */
 
-/* Sends one command text with a line feed appended. No argument codes.
+/** Sends one command text with a line feed appended. No argument codes.
  * Returns 232 when instrumentID names no open slot on the current
  * transport, 238 for a text longer than 150 characters (nothing is sent),
  * or the transport's code (230; serial 231, 300, 301). */
 TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID, const char* sendSCPIMessage);
 
-/* Sends a query and copies the answer, without its closing CR LF, into
+/** Sends a query and copies the answer, without its closing CR LF, into
  * answer_fromSlave (at least 150 bytes). Codes as tovrin_send_scpi, plus 231
  * for a failed read. A failed write leaves the buffer untouched; a failed
  * read leaves in it what arrived before the failure, as a terminated text
@@ -441,7 +444,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID, const char* sen
  * Close
  * ======================================================================== */
 
-/* Releases the slot on the side of the current transport; sends nothing.
+/** Releases the slot on the side of the current transport; sends nothing.
  * Checks: instrumentID (-1). Returns 232 when the slot is not open. */
 TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID);
 
@@ -449,7 +452,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID);
  * Platform (extensions)
  * ======================================================================== */
 
-/* Names the NI-488.2 library file to load instead of the default
+/** Names the NI-488.2 library file to load instead of the default
  * (libgpib.so.0 on Linux; ni4882.dll, then gpib-32.dll, on Windows). On
  * Windows the defaults and a bare name load from the system folder only; a
  * path loads exactly that file. NULL or "" restores the default. Returns 0,
@@ -457,14 +460,14 @@ TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID);
  * open. */
 TOVRIN_API int TOVRIN_CALL tovrin_platform_gpib_library(const char* libraryPath);
 
-/* Maps COM port 1..4 to a device path (default /dev/ttyS<n-1> on Linux,
+/** Maps COM port 1..4 to a device path (default /dev/ttyS<n-1> on Linux,
  * \\.\COM<n> on Windows, where \\.\COMn reaches COM10 and above too);
  * NULL or "" restores the default. Takes effect at the port's next open.
  * Returns 0, -1 for a COMPort outside 1..4, -2 for a path longer than 1023
  * bytes. */
 TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char* devicePath);
 
-/* Cooling curve read-out that never writes more than maxValues records.
+/** Cooling curve read-out that never writes more than maxValues records.
  * When the instrument holds more, the rest is read and dropped,
  * numbers_ofValues is maxValues and the call returns 239. Otherwise as
  * tovrin_cool_read_meas. Checks: instrumentID (-1), maxValues 0 or more
