@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
-          pkgconf doxygen)
+          pkgconf doxygen help2man groff-base)
 
 missing=()
 for package in "${packages[@]}"; do
