@@ -5,6 +5,7 @@ own --help (and each of its commands' --help) lists: the pages are to show the t
 are.
 """
 
+import os
 import re
 import subprocess
 import sys
@@ -41,7 +42,7 @@ def rendered(page):
     warnings = run(["groff", "-man", "-Tutf8", "-ww", "-z", page]).stderr
     # Without hyphenation, on long lines, and plain: every option stays one word.
     text = run(["groff", "-man", "-Tutf8", "-rHY=0", "-rLL=300n", "-P-cbou", page],
-               env={"LC_ALL": "C.UTF-8", "PATH": "/usr/bin:/bin"}).stdout
+               env={**os.environ, "LC_ALL": "C.UTF-8"}).stdout
     return text, warnings
 
 
