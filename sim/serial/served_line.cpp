@@ -13,6 +13,8 @@ namespace {
 constexpr double kShortestInterval = 1e-3;
 constexpr double kLongestInterval = 3600.0;
 constexpr double kAbsoluteZeroCelsius = -273.15;
+constexpr double kShortestTrickleInterval = 1e-3;
+constexpr double kLongestTrickleInterval = 10.0;
 
 bool valid_law(const CoolingLaw& law) {
     return std::isfinite(law.hot_resistance_ohm) && law.hot_resistance_ohm >= 0.0 &&
@@ -52,9 +54,10 @@ void ServedLine::take_line(std::unique_ptr<SerialLine> line, double time_scale) 
 std::chrono::milliseconds ServedLine::serve_due(std::chrono::milliseconds slice) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return slice;
-    send(line_->tick(clock_.now()));
+    deliver(line_->tick(clock_.now()));
     auto now = SimClock::RealClock::now();
-    auto wake = std::min(now + slice, clock_.real_time_at(line_->next_event_time()));
+    auto wake = std::min({now + slice, clock_.real_time_at(line_->next_event_time()),
+                          serve_trickle(now)});
     auto wait = std::chrono::duration_cast<std::chrono::microseconds>(wake - now);
     // Rounded up, so that the event is due when we look.
     return std::chrono::milliseconds((std::max<long long>(wait.count(), 0) + 999) / 1000);
@@ -62,13 +65,46 @@ std::chrono::milliseconds ServedLine::serve_due(std::chrono::milliseconds slice)
 
 void ServedLine::serve_bytes(std::string_view bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (line_) send(line_->receive(bytes, clock_.now()));
+    if (!line_) return;
+    // The meter stops a trickling reply once the controller speaks.
+    if (!bytes.empty()) trickle_.reset();
+    deliver(line_->receive(bytes, clock_.now()));
+}
+
+void ServedLine::deliver(std::string reply) {
+    bool hang_up_now = line_->take_hang_up();
+    if (!reply.empty() && line_->take_trickle()) {
+        trickle_ = Trickle{.bytes = std::move(reply),
+                           .next = 0,
+                           .due = SimClock::RealClock::now() + trickle_interval_};
+        reply.clear();
+    }
+    // What the line replied before it hung up has gone out.
+    if (!reply.empty()) send(reply);
+    if (hang_up_now) {
+        trickle_.reset();
+        hang_up();
+    }
+}
+
+SimClock::RealClock::time_point ServedLine::serve_trickle(SimClock::RealClock::time_point now) {
+    if (!trickle_) return SimClock::RealClock::time_point::max();
+    if (trickle_->due <= now) {
+        send(std::string(1, trickle_->bytes[trickle_->next]));
+        if (++trickle_->next == trickle_->bytes.size()) {
+            trickle_.reset();
+            return SimClock::RealClock::time_point::max();
+        }
+        trickle_->due = now + trickle_interval_;
+    }
+    return trickle_->due;
 }
 
 void ServedLine::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return;
     line_->power_on();
+    trickle_.reset();
     for (LineMeter& each : line_->meters()) restore_cooling_law(*each.meter);
     clock_.reset();
     clock_.set_scale(time_scale_);
@@ -123,8 +159,16 @@ bool ServedLine::set_time_scale(double simulated_seconds_per_second) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return false;
     // What ran so far ran at the old pace.
-    send(line_->tick(clock_.now()));
+    deliver(line_->tick(clock_.now()));
     clock_.set_scale(simulated_seconds_per_second);
+    return true;
+}
+
+bool ServedLine::set_trickle_interval(double seconds) {
+    if (!(seconds >= kShortestTrickleInterval && seconds <= kLongestTrickleInterval)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    trickle_interval_ = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::duration<double>(seconds));
     return true;
 }
 

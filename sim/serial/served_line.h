@@ -2,7 +2,8 @@
 // clock running in real time times the time scale, and the control calls,
 // all under one lock so that they may come from any thread while the
 // serving thread runs. The fronts derive from it and move the bytes:
-// PtyServer on a pty, ComPortServer on a Windows COM port.
+// PtyServer on a pty, ComPortServer on a Windows COM port; ServedLine
+// paces a trickled reply and asks the front to hang the line up.
 //
 // A meter is named by its address pair; where an optional is taken,
 // std::nullopt names every meter on the line (for faults: the line itself,
@@ -44,6 +45,9 @@ public:
     bool set_noise(MeterChoice meter, double relative, std::uint32_t seed);
     bool set_cooling_law(MeterChoice meter, const CoolingLaw& law);
     bool set_time_scale(double simulated_seconds_per_second);
+    // The pause before each byte of a trickled reply (SerialFault::kTrickle),
+    // in real seconds, 0.001 to 10 (default 0.05).
+    bool set_trickle_interval(double seconds);
     bool advance_clock(double seconds);
     double time();
     void set_block_check(bool on);
@@ -81,12 +85,29 @@ protected:
     // Writes what the line replies, called with the lock held; a
     // controller that stopped reading loses what does not fit.
     virtual void send(const std::string& bytes) = 0;
+    // Hangs the line up and serves the meters on a new one (SerialFault::
+    // kHangUp), called with the lock held.
+    virtual void hang_up() = 0;
 
 private:
+    // A reply going out byte by byte: bytes[next] is due at due.
+    struct Trickle {
+        std::string bytes;
+        std::size_t next = 0;
+        SimClock::RealClock::time_point due;
+    };
+
+    // Carries out what the line asks for its reply (lock held).
+    void deliver(std::string reply);
+    // Sends the trickle's byte if it is due; returns when the next one is.
+    SimClock::RealClock::time_point serve_trickle(SimClock::RealClock::time_point now);
+
     std::mutex mutex_;
     std::unique_ptr<SerialLine> line_;
     SimClock clock_;
     double time_scale_ = 1.0;
+    std::chrono::microseconds trickle_interval_{50000};
+    std::optional<Trickle> trickle_;
 };
 
 }  // namespace tovrin::sim
