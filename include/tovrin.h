@@ -6,7 +6,7 @@
  * passes it to every further call. Every function returns an int status:
  *
  *   0          success
- *   -1 .. -7   argument check number 1 .. 7 of the call failed; nothing was
+ *   -1 .. -9   argument check number 1 .. 9 of the call failed; nothing was
  *              sent to the instrument
  *   > 0        a driver, bus or instrument error (TOVRIN_ERR_... below), or an
  *              instrument error number passed through
@@ -14,8 +14,12 @@
  *              tovrin_init_serial only
  *
  * Argument checks run in the order documented per function; the first one
- * that fails ends the call before anything is sent. A failure in the middle of
- * a command sequence leaves the commands already sent in effect.
+ * that fails ends the call before anything is sent. A real argument without
+ * a range must be finite when the call sends it: a NaN or an infinity fails
+ * with the code listed for it, which follows the function's other checks
+ * (reals in parameter order); a real the call does not send is not checked.
+ * A failure in the middle of a command sequence leaves the commands already
+ * sent in effect.
  *
  * Every command goes out through tovrin_send_scpi / tovrin_receive_scpi, which
  * append a line feed. The bus is chosen process-wide by the most recent open
@@ -285,7 +289,8 @@ TOVRIN_API int TOVRIN_CALL tovrin_comp_reset(int instrumentID);
 
 /* Switches sorting; with comparatorState 1 loads the tolerance comparator.
  * Checks: instrumentID (-1), comparatorState 0..1 (-2), barDisplay 0..1
- * (-3), unit 0..1 (-4; 1 means limits in percent).
+ * (-3), unit 0..1 (-4; 1 means limits in percent); with comparatorState 1
+ * lowerLimit (-5), upperLimit (-6) and nominal (-7) finite (NaN, +-inf fail).
  * Sends ":SORT:STATE <state>"; with state 1 also ":DISP:MENU <barDisplay>",
  * ":SORT:COMP:NOM <nominal>", ":SORT:COMP:LLIMIT <lower>[PCT]",
  * ":SORT:COMP:HLIMIT <upper>[PCT]", ":SORT:COMP:ACKN", then reads "*ESR?";
@@ -305,10 +310,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_class_comp_reset(int instrumentID);
 
 /* Switches sorting; with comparatorState 1 loads the classification
  * comparator with limit18[0..7] (tovrin_MAX_BINN_LIMIT values).
- * Checks as tovrin_comp_limit. Sends ":SORT:STATE <state>"; with state 1
- * also ":DISP:MENU <barDisplay>", ":SORT:BINN:NOM <nominal>",
- * ":SORT:BINN:LIMIT1 <limit>[PCT]" .. LIMIT8, ":SORT:BINN:ACKN", then reads
- * "*ESR?"; on an execution error returns the first queued instrument error. */
+ * Checks: instrumentID (-1), comparatorState 0..1 (-2), barDisplay 0..1
+ * (-3), unit 0..1 (-4); with comparatorState 1 every limit18 value (-5) and
+ * nominal (-6) finite (NaN, +-inf fail; limit18 is not read otherwise).
+ * Sends ":SORT:STATE <state>"; with state 1 also ":DISP:MENU <barDisplay>",
+ * ":SORT:BINN:NOM <nominal>", ":SORT:BINN:LIMIT1 <limit>[PCT]" .. LIMIT8,
+ * ":SORT:BINN:ACKN", then reads "*ESR?"; on an execution error returns the
+ * first queued instrument error. */
 TOVRIN_API int TOVRIN_CALL tovrin_class_comp_limit(int instrumentID, int comparatorState,
                                                    int barDisplay, const double* limit18,
                                                    double nominal, int unit);
@@ -325,11 +333,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_get_class_comp_data(int instrumentID, int* dat
 TOVRIN_API int TOVRIN_CALL tovrin_cool_state(int instrumentID, int coolingCurveState);
 
 /* With coolingMemoryClear 1 ":CCUR:CLE" first; then ":CCUR:DEL <delaysec>".
- * Checks: instrumentID (-1), coolingMemoryClear 0..1 (-2). */
+ * Checks: instrumentID (-1), coolingMemoryClear 0..1 (-2), delaysec finite
+ * (-3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_init(int instrumentID, int coolingMemoryClear,
                                                  double delaysec);
 
-/* Enters the cold resistance: ":CCUR:CRES <ohm>". Checks: instrumentID (-1). */
+/* Enters the cold resistance: ":CCUR:CRES <ohm>".
+ * Checks: instrumentID (-1), manualRcoolOhm finite (-2; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_man_Rk(int instrumentID, double manualRcoolOhm);
 
 /* Starts measuring the cold resistance: ":CCUR:CRES:INIT\n". */
@@ -342,14 +352,16 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_read_RK(int instrumentID, double* value, 
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_Rk_stop(int instrumentID);
 
 /* Temperature 1: measureT1 1 sends "CCUR:BTEM:INIT", 0 ":CCUR:BTEM <manualT1Cel>".
- * Checks: instrumentID (-1), measureT1 0..1 (-2). */
+ * Checks: instrumentID (-1), measureT1 0..1 (-2); with measureT1 0
+ * manualT1Cel finite (-3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t1(int instrumentID, int measureT1, double manualT1Cel);
 
 /* Reads temperature 1 ("CCUR:BTEM?") into valueCel. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_t1(int instrumentID, double* valueCel);
 
 /* Temperature 2: measureT2 1 sends "CCUR:ETEM:INIT", 0 ":CCUR:ETEM <manualT2Cel>".
- * Checks: instrumentID (-1), measureT2 0..1 (-3, not -2). */
+ * Checks: instrumentID (-1), measureT2 0..1 (-3, not -2); with measureT2 0
+ * manualT2Cel finite (-4, the code after -3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t2(int instrumentID, int measureT2, double manualT2Cel);
 
 /* Reads temperature 2 ("CCUR:ETEM?") into valueCel. */
@@ -381,9 +393,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_stop(int instrumentID);
  * ======================================================================== */
 
 /* Calculated display mode. Checks: instrumentID (-1), calculateState 0..1
- * (-2), displayMode 0..8 (-3). Sends ":CALC:STATE OFF"; with calculateState
- * 1 also the mode's ":CALC:MATH ..." command, its ":TRACE:DATA ..." data
- * commands and ":CALC:STATE ON\n". */
+ * (-2), displayMode 0..8 (-3); with calculateState 1 the data the mode sends
+ * finite (NaN, +-inf fail): nominalOhm (-4), lenghtmft (-5), crossSectionmm2
+ * (-6), densitygcm3 (-7), massg (-8), measLenghtm (-9). Sends
+ * ":CALC:STATE OFF"; with calculateState 1 also the mode's ":CALC:MATH ..."
+ * command, its ":TRACE:DATA ..." data commands and ":CALC:STATE ON\n".
+ * Modes 0..3 send lenghtmft, mode 4 nominalOhm, modes 5 and 7 lenghtmft and
+ * crossSectionmm2, modes 6 and 8 massg, lenghtmft, measLenghtm, densitygcm3. */
 TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int calculateState, int displayMode,
                                             double nominalOhm, double lenghtmft,
                                             double crossSectionmm2, double densitygcm3,

@@ -55,7 +55,9 @@ const char* status_explanation(int code) {
     for (const StatusText& entry : kStatusTexts) {
         if (entry.code == code) return entry.text;
     }
-    if (code >= -7 && code <= -1) return "an argument of the call is outside its range";
+    if (code >= -9 && code <= -1) {
+        return "an argument of the call is outside its range, or a real is not a finite number";
+    }
     if (code >= TOVRIN_ERR_DEVICE_BASE + 10 && code <= TOVRIN_ERR_DEVICE_BASE + 60) {
         return "the instrument reported a device-dependent error (300 + its error number); the "
                "measurement was aborted";

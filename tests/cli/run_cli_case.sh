@@ -40,6 +40,11 @@ case "$case_name" in
     "$tool" --serial 1 --sim --bcc measure --resistance 0.0025 --range 20m -n 2 >out.txt
     [ "$(grep -c '^0.0025 OHM$' out.txt)" -eq 2 ] || fail "two serial readings"
     ;;
+  serial_long_measure)
+    # 50 ms of meter time: the wait polls the meter more than once
+    "$tool" --serial 1 --sim measure --averaging 2 >out.txt || fail "exit status $?"
+    grep -qx '0.00123457 OHM' out.txt || fail "the simulated reading"
+    ;;
   demo)
     "$tool" demo >out.txt
     grep -q "the counters add up" out.txt || fail "sorting run"

@@ -35,6 +35,23 @@ TEST_F(ArgumentChecks, RealBoundsAreInclusiveAndNanFails) {
     EXPECT_EQ(state.driver_status, -2);
 }
 
+TEST_F(ArgumentChecks, ARealWithoutARangeMustBeFinite) {
+    using Limits = std::numeric_limits<double>;
+    state.driver_status = 0;
+    for (double value : {0.0, -0.0, Limits::max(), Limits::lowest(), Limits::denorm_min()}) {
+        EXPECT_EQ(core::check_finite_arg(value, -5), 0) << value;
+    }
+    EXPECT_EQ(state.driver_status, 0);
+    int code = -3;
+    for (double value : {Limits::quiet_NaN(), -Limits::quiet_NaN(), Limits::signaling_NaN(),
+                         Limits::infinity(), -Limits::infinity()}) {
+        state.driver_status = 0;
+        EXPECT_EQ(core::check_finite_arg(value, code), -1) << value;
+        EXPECT_EQ(state.driver_status, code) << value;
+        --code;
+    }
+}
+
 TEST_F(ArgumentChecks, BeginCallResetsTheStatusAndStopsAtTheFirstFailure) {
     state.driver_status = 231;
     EXPECT_TRUE(core::begin_call({{1, 1, 10, -1}}));

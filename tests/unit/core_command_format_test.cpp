@@ -1,5 +1,6 @@
 #include <clocale>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/command_format.h"
@@ -47,6 +48,16 @@ TEST_F(CommandFormat, TextThatWouldNotFitIsRefusedWhole) {
     EXPECT_EQ(format_command(":SORT:COMP:NOM %f", {1e200}), TOVRIN_ERR_TEXT_TOO_LONG);
     EXPECT_EQ(state.driver_status, TOVRIN_ERR_TEXT_TOO_LONG);
     EXPECT_STREQ(state.command_buffer, "");
+}
+
+TEST_F(CommandFormat, ANonFiniteRealIsNeverWritten) {
+    for (double value :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        state.driver_status = 0;
+        EXPECT_EQ(format_command(":CCUR:DEL %f", {value}), TOVRIN_ERR_TEXT_TOO_LONG) << value;
+        EXPECT_STREQ(state.command_buffer, "");
+    }
 }
 
 TEST_F(CommandFormat, ExactlyTheBufferLimitFitsAndOneMoreDoesNot) {

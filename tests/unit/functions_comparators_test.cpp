@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,121 @@ TEST_F(Comparators, AllIntegersAreCheckedBeforeAnythingIsSent) {
         cases.push_back({n + " unit -1, sorting off", [f] { return f(1, 0, 0, -1); }, -4, {}});
     }
     expect_wire_cases(route, cases);
+}
+
+// With sorting on the limits and nominal are sent, so each must be finite:
+// a NaN or an infinity returns its code (after unit's -4, in parameter
+// order) and nothing is sent, not even the sorting switch.
+TEST_F(Comparators, NonFiniteLimitsAndNominalsAreRefusedBeforeTheSwitch) {
+    // Lower -1.5, upper 1.5 and nominal 100, with the value under test in
+    // place of argument `which`.
+    enum { kLower, kUpper, kNominal };
+    auto tolerance = [](int which, int unit) {
+        return [=](double v) {
+            double values[] = {-1.5, 1.5, 100.0};
+            values[which] = v;
+            return tovrin_comp_limit(1, 1, 0, values[kLower], values[kUpper], values[kNominal],
+                                     unit);
+        };
+    };
+    // kLimits and nominal 0.25, with the value under test in place of limit
+    // `index`, or of the nominal for kClassNominal.
+    constexpr int kClassNominal = -1;
+    auto classification = [](int index) {
+        return [=](double v) {
+            double limits[tovrin_MAX_BINN_LIMIT];
+            std::copy(std::begin(kLimits), std::end(kLimits), limits);
+            if (index != kClassNominal) limits[index] = v;
+            return tovrin_class_comp_limit(1, 1, 0, limits, index == kClassNominal ? v : 0.25, 0);
+        };
+    };
+    const Texts tolerance_sent = {":SORT:STATE 1",
+                                  ":DISP:MENU 0",
+                                  ":SORT:COMP:NOM 100",
+                                  ":SORT:COMP:LLIMIT -1.5",
+                                  ":SORT:COMP:HLIMIT 1.5",
+                                  ":SORT:COMP:ACKN",
+                                  "*ESR?"};
+    Texts percent_sent = tolerance_sent;
+    percent_sent[3] += "PCT";
+    percent_sent[4] += "PCT";
+    auto class_sent = [](const char* nominal, int index, const char* value) {
+        Texts texts = {":SORT:STATE 1", ":DISP:MENU 0", std::string(":SORT:BINN:NOM ") + nominal};
+        const char* values[] = {"-8", "-4", "-2", "-1", "1", "2", "4", "8.5"};
+        for (int n = 1; n <= tovrin_MAX_BINN_LIMIT; ++n) {
+            texts.push_back(":SORT:BINN:LIMIT" + std::to_string(n) + " " +
+                            (n - 1 == index ? value : values[n - 1]));
+        }
+        texts.push_back(":SORT:BINN:ACKN");
+        texts.push_back("*ESR?");
+        return texts;
+    };
+    expect_wire_cases(route, real_argument_wire_cases({
+                                 {.name = "lower limit",
+                                  .call = tolerance(kLower, 0),
+                                  .finite_value = -1.5,
+                                  .finite_texts = tolerance_sent,
+                                  .code = -5},
+                                 {.name = "upper limit",
+                                  .call = tolerance(kUpper, 0),
+                                  .finite_value = 1.5,
+                                  .finite_texts = tolerance_sent,
+                                  .code = -6},
+                                 {.name = "nominal",
+                                  .call = tolerance(kNominal, 0),
+                                  .finite_value = 100.0,
+                                  .finite_texts = tolerance_sent,
+                                  .code = -7},
+                                 {.name = "upper limit in percent",
+                                  .call = tolerance(kUpper, 1),
+                                  .finite_value = 1.5,
+                                  .finite_texts = percent_sent,
+                                  .code = -6},
+                                 {.name = "first class limit",
+                                  .call = classification(0),
+                                  .finite_value = -8.0,
+                                  .finite_texts = class_sent("0.25", 0, "-8"),
+                                  .code = -5},
+                                 {.name = "last class limit",
+                                  .call = classification(7),
+                                  .finite_value = 9.0,
+                                  .finite_texts = class_sent("0.25", 7, "9"),
+                                  .code = -5},
+                                 {.name = "class nominal",
+                                  .call = classification(kClassNominal),
+                                  .finite_value = 0.5,
+                                  .finite_texts = class_sent("0.5", kClassNominal, ""),
+                                  .code = -6},
+                             }));
+
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    static const double kNanLimits[tovrin_MAX_BINN_LIMIT] = {kNan, kNan, kNan, kNan,
+                                                             kNan, kNan, kNan, kNan};
+    expect_wire_cases(route,
+                      {
+                          {"the first in parameter order",
+                           [] { return tovrin_comp_limit(1, 1, 0, 0.0, kInf, kNan, 0); },
+                           -6,
+                           {}},
+                          {"class limits before the nominal",
+                           [] { return tovrin_class_comp_limit(1, 1, 0, kNanLimits, kNan, 0); },
+                           -5,
+                           {}},
+                          {"integers first",
+                           [] { return tovrin_comp_limit(1, 1, 0, kNan, 0.0, 0.0, 2); },
+                           -4,
+                           {}},
+                          // Sorting off sends no limit, so none is checked.
+                          {"tolerance off",
+                           [] { return tovrin_comp_limit(1, 0, 0, kNan, kInf, -kInf, 0); },
+                           0,
+                           {":SORT:STATE 0"}},
+                          {"classification off",
+                           [] { return tovrin_class_comp_limit(1, 0, 0, kNanLimits, kNan, 1); },
+                           0,
+                           {":SORT:STATE 0"}},
+                      });
 }
 
 TEST_F(Comparators, AnExecutionErrorReturnsTheFirstQueuedErrorAfterDrainingTheQueue) {

@@ -102,6 +102,59 @@ TEST_F(CoolingSetup, ArgumentCodesIncludingTheMinusThreeOfTemperatureTwo) {
     EXPECT_TRUE(route.messages.empty());
 }
 
+// A NaN or an infinity has no text the meter reads as a number: the call
+// returns the real's code (the one after the integer checks) and sends
+// nothing, not even the memory clear that would come first.
+TEST_F(CoolingSetup, NonFiniteRealsAreRefusedWithTheirCodeBeforeAnyCommand) {
+    expect_wire_cases(route, real_argument_wire_cases({
+                                 {.name = "delay",
+                                  .call = [](double v) { return tovrin_cool_meas_init(1, 0, v); },
+                                  .finite_value = 12.5,
+                                  .finite_texts = {":CCUR:DEL 12.5"},
+                                  .code = -3},
+                                 {.name = "delay after a clear",
+                                  .call = [](double v) { return tovrin_cool_meas_init(1, 1, v); },
+                                  .finite_value = 0.5,
+                                  .finite_texts = {":CCUR:CLE", ":CCUR:DEL 0.5"},
+                                  .code = -3},
+                                 {.name = "cold resistance",
+                                  .call = [](double v) { return tovrin_cool_man_Rk(1, v); },
+                                  .finite_value = 0.0042,
+                                  .finite_texts = {":CCUR:CRES 0.0042"},
+                                  .code = -2},
+                                 {.name = "entered T1",
+                                  .call = [](double v) { return tovrin_cool_meas_t1(1, 0, v); },
+                                  .finite_value = 22.25,
+                                  .finite_texts = {":CCUR:BTEM 22.25"},
+                                  .code = -3},
+                                 {.name = "entered T2, the code after measureT2's -3",
+                                  .call = [](double v) { return tovrin_cool_meas_t2(1, 0, v); },
+                                  .finite_value = 85.0,
+                                  .finite_texts = {":CCUR:ETEM 85"},
+                                  .code = -4},
+                             }));
+    EXPECT_EQ(core::state.driver_status, -4);
+
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    expect_wire_cases(
+        route, {
+                   // The integer checks come first.
+                   {"clear 2 and NaN", [] { return tovrin_cool_meas_init(1, 2, kNan); }, -2, {}},
+                   {"id 0 and NaN", [] { return tovrin_cool_man_Rk(0, kNan); }, -1, {}},
+                   {"measureT1 2 and NaN", [] { return tovrin_cool_meas_t1(1, 2, kNan); }, -2, {}},
+                   {"measureT2 2 and NaN", [] { return tovrin_cool_meas_t2(1, 2, kNan); }, -3, {}},
+                   // A measured temperature does not send the entered one.
+                   {"measured T1, +inf",
+                    [] { return tovrin_cool_meas_t1(1, 1, kInf); },
+                    0,
+                    {"CCUR:BTEM:INIT"}},
+                   {"measured T2, NaN",
+                    [] { return tovrin_cool_meas_t2(1, 1, kNan); },
+                    0,
+                    {"CCUR:ETEM:INIT"}},
+               });
+}
+
 TEST_F(CoolingSetup, AFailedClearKeepsTheDelayBack) {
     route.fail_exchange(1, TOVRIN_ERR_WRITE);
     EXPECT_EQ(tovrin_cool_meas_init(1, 1, 5.0), TOVRIN_ERR_WRITE);

@@ -1,3 +1,5 @@
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,90 @@ TEST_F(DisplayModes, ValuesAreSentAsPassedAndUnusedOnesHaveNoEffect) {
              [] { return tovrin_disp_mode(1, 1, 4, 0.0, 1e300, 1e300, 1e300, 1e300, 1e300); }, 0,
              framed({":CALC:MATH DELTA%", ":TRACE:DATA NOMINAL,0\n"})},
         });
+}
+
+// switch_on's values with v in place of real argument `which` (0 nominalOhm
+// .. 5 measLenghtm, in parameter order).
+std::function<int(double)> switch_on_with(int mode, int which) {
+    return [=](double v) {
+        double values[] = {100.0, 2.5, 1.5, 8.9, 12.25, 0.75};
+        values[which] = v;
+        return tovrin_disp_mode(1, 1, mode, values[0], values[1], values[2], values[3], values[4],
+                                values[5]);
+    };
+}
+
+// Every datum a mode sends must be finite: a NaN or an infinity returns its
+// code (after displayMode's -3, in parameter order) and nothing is sent, not
+// even ":CALC:STATE OFF".
+TEST_F(DisplayModes, NonFiniteDataTheModeSendsAreRefusedBeforeAnyCommand) {
+    const Texts by_mass =
+        framed({":CALC:MATH RHO2", ":TRACE:DATA MASS,12.25", ":TRACE:DATA LENGTH2,2.5",
+                ":TRACE:DATA LENGTH3,0.75", ":TRACE:DATA DENSITY,8.9"});
+    const Texts by_area =
+        framed({":CALC:MATH GAMMA1", ":TRACE:DATA LENGTH1,2.5", ":TRACE:DATA AREA,1.5"});
+    expect_wire_cases(
+        route,
+        real_argument_wire_cases({
+            {.name = "length per metre",
+             .call = switch_on_with(0, 1),
+             .finite_value = 2.5,
+             .finite_texts = framed({":CALC:MATH R/LENGTH0[M]", ":TRACE:DATA LENGTH0,2.5\n"}),
+             .code = -5},
+            {.name = "nominal of DELTA%",
+             .call = switch_on_with(4, 0),
+             .finite_value = 100.0,
+             .finite_texts = framed({":CALC:MATH DELTA%", ":TRACE:DATA NOMINAL,100\n"}),
+             .code = -4},
+            {.name = "length of GAMMA1",
+             .call = switch_on_with(7, 1),
+             .finite_value = 2.5,
+             .finite_texts = by_area,
+             .code = -5},
+            {.name = "area of GAMMA1",
+             .call = switch_on_with(7, 2),
+             .finite_value = 1.5,
+             .finite_texts = by_area,
+             .code = -6},
+            {.name = "density of RHO2",
+             .call = switch_on_with(6, 3),
+             .finite_value = 8.9,
+             .finite_texts = by_mass,
+             .code = -7},
+            {.name = "mass of RHO2",
+             .call = switch_on_with(6, 4),
+             .finite_value = 12.25,
+             .finite_texts = by_mass,
+             .code = -8},
+            {.name = "measuring length of RHO2",
+             .call = switch_on_with(6, 5),
+             .finite_value = 0.75,
+             .finite_texts = by_mass,
+             .code = -9},
+        }));
+
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    expect_wire_cases(
+        route, {
+                   // Parameter order, not the order sent: mass goes out first.
+                   {"density before mass",
+                    [] { return tovrin_disp_mode(1, 1, 8, 0, 2.5, 0, kNan, kInf, 0.75); },
+                    -7,
+                    {}},
+                   {"integers first",
+                    [] { return tovrin_disp_mode(1, 1, 9, kNan, kNan, kNan, kNan, kNan, kNan); },
+                    -3,
+                    {}},
+                   // What the mode does not send is not checked.
+                   {"unused data",
+                    [] { return tovrin_disp_mode(1, 1, 4, 0.5, kNan, kInf, -kInf, kNan, kNan); }, 0,
+                    framed({":CALC:MATH DELTA%", ":TRACE:DATA NOMINAL,0.5\n"})},
+                   {"off",
+                    [] { return tovrin_disp_mode(1, 0, 6, kNan, kNan, kNan, kNan, kNan, kNan); },
+                    0,
+                    {":CALC:STATE OFF"}},
+               });
 }
 
 TEST_F(DisplayModes, AFailureOnTheWayLeavesTheCalculationOff) {
