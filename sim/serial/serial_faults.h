@@ -35,9 +35,12 @@ enum class SerialFault {
     // apart (the first byte too); any byte from the controller ends the
     // trickle and drops what is left of it.
     kTrickle,
+    // A record list (the answer to CCUR:DATA?) never ends: after its last
+    // block it starts over with its first, never sending EOT.
+    kEndlessRecords,
 };
 
-inline constexpr std::size_t kSerialFaultCount = 9;
+inline constexpr std::size_t kSerialFaultCount = 10;
 // Neither ACK, NAK nor EOT, nor the STX of a block.
 inline constexpr char kStrayByte = '?';
 

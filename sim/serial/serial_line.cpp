@@ -167,8 +167,13 @@ void SerialLine::on_poll(LineMeter& meter, std::string& reply) {
 }
 
 void SerialLine::start_answer(LineMeter& meter, std::string& reply) {
-    sending_ = Transmission{
-        .meter = &meter, .blocks = answer_block_texts(*meter.meter), .next = 0, .repeats = 0};
+    bool endless = meter.meter->pending_records() != nullptr &&
+                   take_fault(meter, SerialFault::kEndlessRecords);
+    sending_ = Transmission{.meter = &meter,
+                            .blocks = answer_block_texts(*meter.meter),
+                            .next = 0,
+                            .repeats = 0,
+                            .endless = endless};
     // The answer is on the line now, no longer in the meter's output queue.
     meter.meter->discard_output();
     send_block(reply);
@@ -193,6 +198,7 @@ void SerialLine::on_byte(char byte, std::string& reply) {
     if (byte == kAck) {
         ++sending_->next;
         sending_->repeats = 0;
+        if (sending_->endless && sending_->next == sending_->blocks.size()) sending_->next = 0;
         if (sending_->next < sending_->blocks.size()) {
             send_block(reply);
             return;

@@ -87,6 +87,7 @@ private:
         std::vector<std::string> blocks;
         std::size_t next = 0;
         int repeats = 0;
+        bool endless = false;  // kEndlessRecords: the list starts over at its end
     };
 
     void advance_meters(double now);

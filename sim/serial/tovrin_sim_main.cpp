@@ -62,6 +62,9 @@ constexpr FaultOption kFaultOptions[] = {
     {.name = "--trickle",
      .help = "send the next N replies one byte at a time",
      .fault = SerialFault::kTrickle},
+    {.name = "--endless-records",
+     .help = "let the next N record lists start over at their end, never ending",
+     .fault = SerialFault::kEndlessRecords},
 };
 
 // What each meter received, one program message a line (its line feed

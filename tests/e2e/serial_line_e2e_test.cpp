@@ -151,6 +151,40 @@ TEST_F(SerialWire, NoiseAndEotTakeTheBlocksPlace) {
     EXPECT_EQ(exchange(poll_frame("1122"), 1), kEot);
 }
 
+TEST_F(SerialWire, AnEndlessRecordListStartsOverAtItsEnd) {
+    const MeterAddress meter{.group = 1, .user = 2};
+    start_line({meter});
+    open_wire();
+    ASSERT_TRUE(server_.set_cooling_law(
+        meter, {.hot_resistance_ohm = 0.0, .time_constant_s = 30.0, .sample_interval_s = 1.0}));
+    for (const char* command : {"CCUR:STAT 1\n", "CCUR:INIT\n"}) {
+        ASSERT_EQ(exchange(text_frame("1122", command, false), 1), kAck);
+    }
+    ASSERT_TRUE(server_.advance_clock(1.5));
+    ASSERT_EQ(exchange(text_frame("1122", "CCUR:ABOR\n", false), 1), kAck);
+    ASSERT_EQ(server_.cooling_record_count(meter), 2);
+    ASSERT_TRUE(server_.inject_fault(meter, sim::SerialFault::kEndlessRecords, 1));
+    ASSERT_EQ(exchange(text_frame("1122", "CCUR:DATA?\n", false), 1), kAck);
+    // Each block up to its ETX: the first, the second, then the first again.
+    auto block = [this] {
+        std::string got;
+        while (got.empty() || got.back() != '\x03') {
+            std::string byte = reply(1);
+            if (byte.empty()) break;
+            got += byte;
+        }
+        return got;
+    };
+    send(poll_frame("1122"));
+    const std::string first = block();
+    send(kAck);
+    const std::string second = block();
+    EXPECT_EQ(first.substr(0, 7), "\x02" "0.000S");
+    EXPECT_EQ(second.substr(0, 7), "\x02" "1.000S");
+    EXPECT_EQ(exchange(kAck, first.size()), first);
+    EXPECT_EQ(exchange(kAck, second.size()), second);
+}
+
 TEST_F(SerialWire, ATrickledReplyComesByteByByteUntilTheControllerSpeaks) {
     const MeterAddress meter{.group = 1, .user = 2};
     start_line({meter});

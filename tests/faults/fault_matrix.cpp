@@ -131,8 +131,9 @@ FamilyResult run_family(Family family, int instrumentID, const char* text) {
     return result;
 }
 
-std::chrono::duration<double> time_bound(int timeouts, double timeout_seconds) {
-    return std::chrono::duration<double>(2.0 * timeouts * timeout_seconds + 1.0);
+std::chrono::duration<double> time_bound(const Expectation& expect, double timeout_seconds) {
+    return std::chrono::duration<double>(2.0 * expect.timeouts * timeout_seconds + 1.0 +
+                                         expect.volume_seconds);
 }
 
 bool skip_awaiting(const char* awaiting) {

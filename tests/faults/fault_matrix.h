@@ -57,6 +57,9 @@ struct Expectation {
     // The read-out's numbers_ofValues: kUnchecked, kAllRecords (what the
     // meter holds) or a count.
     int records = kUnchecked;
+    // Seconds the call may take besides its time-outs, for the volume it
+    // reads (a bound, not a speed).
+    double volume_seconds = 0.0;
 };
 
 inline constexpr int kAllRecords = -2;
@@ -76,8 +79,8 @@ struct FamilyResult {
 FamilyResult run_family(Family family, int instrumentID, const char* text = nullptr);
 
 // The generous bound on a row's call: twice the time-outs it may wait
-// through, and a second for a loaded machine.
-std::chrono::duration<double> time_bound(int timeouts, double timeout_seconds);
+// through, a second for a loaded machine, and its volume's allowance.
+std::chrono::duration<double> time_bound(const Expectation& expect, double timeout_seconds);
 
 // Rows that wait for a mended behaviour are skipped, naming it, unless
 // TOVRIN_FAULTS_RUN_AWAITING is set: then they run, to see which mends

@@ -23,20 +23,22 @@ constexpr int kAddress = 5;
 constexpr int kT100ms = 9;
 constexpr double kTimeoutSeconds = 0.1;
 constexpr double kResistance = 1.5;
+// What reading 100,000 records byte by byte may take on a loaded machine.
+constexpr double kRecordBoundSeconds = 60.0;
 // iberr values (NI-488.2) that the measurement's wait passes on.
 constexpr int kEabo = 6;
 constexpr int kEsrq = 16;
 // Conditions that are no TOVRIN_SIM_FAULT_: the loader finds no library.
 constexpr int kMissingLibrary = 100;
 
-// Six identifications in one answer: 173 bytes, more than the 150 a
-// caller's buffer holds.
+// Six identifications in one answer: 173 characters, more than the 148
+// that fit a caller's 150 bytes with the line end.
 constexpr const char* kLongQuery = "*IDN?;*IDN?;*IDN?;*IDN?;*IDN?;*IDN?";
 
 const std::string kLongAnswerKept = [] {
     std::string all = kSimulatedIdentity;
     for (int i = 1; i < 6; ++i) all += std::string(";") + kSimulatedIdentity;
-    return all.substr(0, tovrin_MAX_CMD - 1);
+    return all.substr(0, tovrin_MAX_CMD - 2);
 }();
 
 struct GpibRow {
@@ -279,6 +281,16 @@ const GpibRow kRows[] = {
                 .residue = -410,
                 .records = kNotWritten}},
 
+    // Only the read-out's own bound ends a list that never does; what is
+    // left of it goes with the next message.
+    {.name = "CoolingReadOutEndlessRecords",
+     .family = Family::kCoolingReadOut,
+     .fault = TOVRIN_SIM_FAULT_ENDLESS_RECORDS,
+     .expect = {.code = TOVRIN_ERR_RECORD_LIMIT,
+                .received = {"CCUR:DATA?\n"},
+                .volume_seconds = kRecordBoundSeconds},
+     .awaiting = "the read-out's bound of 100,000 records (244)"},
+
     {.name = "DisplaySystemWriteFail",
      .family = Family::kDisplaySystem,
      .fault = TOVRIN_SIM_FAULT_WRITE_FAIL,
@@ -389,7 +401,7 @@ TEST_P(GpibFaultMatrix, ReturnsItsCodeInTimeAndTheNextCallsRecover) {
     disarm(row);
 
     EXPECT_EQ(result.code, row.expect.code);
-    EXPECT_LE(elapsed, time_bound(row.expect.timeouts, kTimeoutSeconds).count());
+    EXPECT_LE(elapsed, time_bound(row.expect, kTimeoutSeconds).count());
     EXPECT_EQ(messages_from(received(kAddress), before), row.expect.received);
     if (row.expect.answer != nullptr) {
         EXPECT_EQ(result.answer, row.expect.answer);

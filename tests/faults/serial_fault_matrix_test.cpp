@@ -144,7 +144,7 @@ TEST_P(SerialFaultMatrix, ReturnsItsCodeInTimeAndTheNextCallsRecover) {
     disarm(row);
 
     EXPECT_EQ(result.code, row.expect.code);
-    EXPECT_LE(elapsed, time_bound(row.expect.timeouts, kLineTimeout).count());
+    EXPECT_LE(elapsed, time_bound(row.expect, kLineTimeout).count());
     EXPECT_EQ(messages_from(received(kMeter), before), row.expect.received);
     if (row.expect.answer != nullptr) {
         EXPECT_EQ(result.answer, row.expect.answer);

@@ -10,13 +10,14 @@ using sim::SerialFault;
 
 constexpr const char* kIdentity = "TOVRIN,SIMULATED METER,0,1.0";
 // Six identifications in one answer, 175 bytes with the line end: two
-// blocks on the line, more than the 150 a caller's buffer holds.
+// blocks on the line, more than the 148 characters a caller's buffer
+// keeps.
 constexpr const char* kLongQuery = "*IDN?;*IDN?;*IDN?;*IDN?;*IDN?;*IDN?";
 
 std::string long_answer_kept() {
     std::string all = kIdentity;
     for (int i = 1; i < 6; ++i) all += std::string(";") + kIdentity;
-    return all.substr(0, tovrin_MAX_CMD - 1);
+    return all.substr(0, tovrin_MAX_CMD - 2);
 }
 
 }  // namespace

@@ -8,6 +8,13 @@ namespace tovrin::faults {
 
 using sim::SerialFault;
 
+namespace {
+
+// What reading 100,000 blocks may take on a loaded machine.
+constexpr double kRecordBoundSeconds = 90.0;
+
+}  // namespace
+
 std::vector<SerialRow> serial_function_rows() {
     const Messages read_out = {"CCUR:DATA?\n"};
     return {
@@ -164,6 +171,15 @@ std::vector<SerialRow> serial_function_rows() {
          .family = Family::kCoolingReadOut,
          .faults = {{.fault = SerialFault::kTrickle, .skip = 2}},
          .expect = {.code = TOVRIN_ERR_READ, .timeouts = 6, .received = read_out, .records = 1}},
+
+        // Only the read-out's own bound ends a list that never does.
+        {.name = "CoolingReadOutEndlessRecords",
+         .family = Family::kCoolingReadOut,
+         .faults = {{.fault = SerialFault::kEndlessRecords}},
+         .expect = {.code = TOVRIN_ERR_RECORD_LIMIT,
+                    .received = read_out,
+                    .volume_seconds = kRecordBoundSeconds},
+         .awaiting = "the read-out's bound of 100,000 records (244)"},
 
         {.name = "DisplaySystemNakLimitOnTheSecondPin",
          .family = Family::kDisplaySystem,
