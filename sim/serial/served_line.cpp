@@ -56,8 +56,8 @@ std::chrono::milliseconds ServedLine::serve_due(std::chrono::milliseconds slice)
     if (!line_) return slice;
     deliver(line_->tick(clock_.now()));
     auto now = SimClock::RealClock::now();
-    auto wake = std::min({now + slice, clock_.real_time_at(line_->next_event_time()),
-                          serve_trickle(now)});
+    auto wake =
+        std::min({now + slice, clock_.real_time_at(line_->next_event_time()), serve_trickle(now)});
     auto wait = std::chrono::duration_cast<std::chrono::microseconds>(wake - now);
     // Rounded up, so that the event is due when we look.
     return std::chrono::milliseconds((std::max<long long>(wait.count(), 0) + 999) / 1000);

@@ -185,7 +185,9 @@ TEST_F(GpibFront, FaultsHitTheOccurrencesTheyName) {
 TEST_F(GpibFront, AnEndlessRecordListGoesRoundUntilTheNextMessage) {
     int ud = open(4);
     ASSERT_EQ(tovrin_sim_set_cooling_law(4, 0.0, 30.0, 1.0), 0);
-    for (const char* command : {"CCUR:STAT 1\n", "CCUR:INIT\n"}) ASSERT_EQ(write(ud, command), kCmpl);
+    for (const char* command : {"CCUR:STAT 1\n", "CCUR:INIT\n"}) {
+        ASSERT_EQ(write(ud, command), kCmpl);
+    }
     ASSERT_EQ(tovrin_sim_advance_clock(1.5), 0);
     ASSERT_EQ(write(ud, "CCUR:ABOR\n"), kCmpl);
     ASSERT_EQ(tovrin_sim_cooling_record_count(4), 2);

@@ -179,8 +179,8 @@ TEST_F(SerialWire, AnEndlessRecordListStartsOverAtItsEnd) {
     const std::string first = block();
     send(kAck);
     const std::string second = block();
-    EXPECT_EQ(first.substr(0, 7), "\x02" "0.000S");
-    EXPECT_EQ(second.substr(0, 7), "\x02" "1.000S");
+    EXPECT_EQ(first.substr(0, 7), std::string(1, '\x02') + "0.000S");
+    EXPECT_EQ(second.substr(0, 7), std::string(1, '\x02') + "1.000S");
     EXPECT_EQ(exchange(kAck, first.size()), first);
     EXPECT_EQ(exchange(kAck, second.size()), second);
 }

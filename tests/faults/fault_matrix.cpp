@@ -54,8 +54,8 @@ const char* family_name(Family family) {
 Messages gpib_messages(Family family) {
     switch (family) {
         case Family::kOpen:
-            return {"*RST\n", "*CLS\n", "*IDN?\n", "STAT:OPER:ENAB 512\n", "*ESE 8\n",
-                    "*SRE 160\n"};
+            return {"*RST\n",   "*CLS\n",    "*IDN?\n", "STAT:OPER:ENAB 512\n",
+                    "*ESE 8\n", "*SRE 160\n"};
         case Family::kMeasure:
             // The service request of the end of conversion, then its event.
             return {":INIT\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"};
@@ -91,12 +91,13 @@ FamilyResult run_family(Family family, int instrumentID, const char* text) {
             result.answer = answer;
             break;
         case Family::kConfigure:
-            result.code = tovrin_config_meas_mode(instrumentID, TOVRIN_MODE_SINGLE,
-                                                  TOVRIN_RANGE_2, TOVRIN_RESOL_HIGH);
+            result.code = tovrin_config_meas_mode(instrumentID, TOVRIN_MODE_SINGLE, TOVRIN_RANGE_2,
+                                                  TOVRIN_RESOL_HIGH);
             break;
         case Family::kMeasure:
             result.code = tovrin_meas_start(instrumentID);
-            if (result.code == 0) result.code = tovrin_meas_read(instrumentID, &result.reading, answer);
+            if (result.code == 0)
+                result.code = tovrin_meas_read(instrumentID, &result.reading, answer);
             result.answer = answer;
             break;
         case Family::kStatus:
@@ -134,6 +135,13 @@ FamilyResult run_family(Family family, int instrumentID, const char* text) {
 std::chrono::duration<double> time_bound(const Expectation& expect, double timeout_seconds) {
     return std::chrono::duration<double>(2.0 * expect.timeouts * timeout_seconds + 1.0 +
                                          expect.volume_seconds);
+}
+
+std::string long_answer_kept() {
+    const std::string identity = "TOVRIN,SIMULATED METER,0,1.0";
+    std::string all = identity;
+    for (int i = 1; i < 6; ++i) all += ";" + identity;
+    return all.substr(0, tovrin_MAX_CMD - 2);
 }
 
 bool skip_awaiting(const char* awaiting) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ struct Expectation {
     // tovrin_system_error once the recovering *IDN? has gone through.
     int residue = 0;
     // The receive's answer or the open's identity, when checked.
-    const char* answer = nullptr;
+    std::optional<std::string> answer;
     // The read-out's numbers_ofValues: kUnchecked, kAllRecords (what the
     // meter holds) or a count.
     int records = kUnchecked;
@@ -81,6 +82,12 @@ FamilyResult run_family(Family family, int instrumentID, const char* text = null
 // The generous bound on a row's call: twice the time-outs it may wait
 // through, a second for a loaded machine, and its volume's allowance.
 std::chrono::duration<double> time_bound(const Expectation& expect, double timeout_seconds);
+
+// Six identifications in one answer, 173 characters and the line end:
+// more than the 148 characters that a caller's 150 bytes keep.
+inline constexpr const char* kLongQuery = "*IDN?;*IDN?;*IDN?;*IDN?;*IDN?;*IDN?";
+// The 148 characters of its answer that are kept.
+std::string long_answer_kept();
 
 // Rows that wait for a mended behaviour are skipped, naming it, unless
 // TOVRIN_FAULTS_RUN_AWAITING is set: then they run, to see which mends

@@ -21,7 +21,8 @@ using e2e::kSerialIdentity;
 constexpr int kBaudRate = 9600;
 constexpr int kComPort = 1;
 constexpr double kResistance = 1.5;
-constexpr double kTrickleInterval = 0.05;
+// Half the time-out: a trickled byte alone comes in time, a block does not.
+constexpr double kTrickleInterval = 0.1;
 
 // Descriptors open in this process now.
 int open_descriptor_count() {
@@ -55,8 +56,9 @@ protected:
     FamilyResult open_meter() {
         char identity[tovrin_MAX_CMD] = {};
         FamilyResult result;
-        result.code = tovrin_init_serial(kComPort, kBaudRate, kLineTimeout, GetParam().block_check,
-                                         kMeter.group, kMeter.user, identity, TOVRIN_RESET_ON, &id_);
+        result.code =
+            tovrin_init_serial(kComPort, kBaudRate, kLineTimeout, GetParam().block_check,
+                               kMeter.group, kMeter.user, identity, TOVRIN_RESET_ON, &id_);
         result.answer = identity;
         if (result.code == 0) opened_.push_back(id_);
         return result;
@@ -65,7 +67,8 @@ protected:
     // Five records in the meter's memory, one a simulated second.
     void record_curve() {
         ASSERT_TRUE(server_.set_cooling_law(
-            kMeter, {.hot_resistance_ohm = 0.0, .time_constant_s = 30.0, .sample_interval_s = 1.0}));
+            kMeter,
+            {.hot_resistance_ohm = 0.0, .time_constant_s = 30.0, .sample_interval_s = 1.0}));
         ASSERT_EQ(tovrin_cool_state(id_, 1), 0);
         ASSERT_EQ(tovrin_cool_meas_init(id_, 1, 0.0), 0);
         ASSERT_EQ(tovrin_cool_meas_start(id_), 0);
@@ -146,8 +149,8 @@ TEST_P(SerialFaultMatrix, ReturnsItsCodeInTimeAndTheNextCallsRecover) {
     EXPECT_EQ(result.code, row.expect.code);
     EXPECT_LE(elapsed, time_bound(row.expect, kLineTimeout).count());
     EXPECT_EQ(messages_from(received(kMeter), before), row.expect.received);
-    if (row.expect.answer != nullptr) {
-        EXPECT_EQ(result.answer, row.expect.answer);
+    if (row.expect.answer) {
+        EXPECT_EQ(result.answer, *row.expect.answer);
     }
     if (row.expect.records == kAllRecords) {
         EXPECT_EQ(result.records, server_.cooling_record_count(kMeter));
@@ -158,8 +161,8 @@ TEST_P(SerialFaultMatrix, ReturnsItsCodeInTimeAndTheNextCallsRecover) {
     // Recovery. After a hang-up the slot's port is gone: it is closed and
     // the meter opened again on the line's new pty, as after plugging a
     // cable in again.
-    bool slot_left = row.family != Family::kClose &&
-                     (row.family != Family::kOpen || result.code == 0);
+    bool slot_left =
+        row.family != Family::kClose && (row.family != Family::kOpen || result.code == 0);
     if (hangs_up(row)) {
         if (slot_left) {
             EXPECT_EQ(tovrin_close(id_), 0);

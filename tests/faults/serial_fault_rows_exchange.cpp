@@ -9,17 +9,6 @@ namespace {
 using sim::SerialFault;
 
 constexpr const char* kIdentity = "TOVRIN,SIMULATED METER,0,1.0";
-// Six identifications in one answer, 175 bytes with the line end: two
-// blocks on the line, more than the 148 characters a caller's buffer
-// keeps.
-constexpr const char* kLongQuery = "*IDN?;*IDN?;*IDN?;*IDN?;*IDN?;*IDN?";
-
-std::string long_answer_kept() {
-    std::string all = kIdentity;
-    for (int i = 1; i < 6; ++i) all += std::string(";") + kIdentity;
-    return all.substr(0, tovrin_MAX_CMD - 2);
-}
-
 }  // namespace
 
 Messages serial_first_of(Family family, std::size_t count) {
@@ -29,7 +18,6 @@ Messages serial_first_of(Family family, std::size_t count) {
 }
 
 std::vector<SerialRow> serial_exchange_rows() {
-    static const std::string kept = long_answer_kept();
     const Messages open_all = serial_messages(Family::kOpen);
     const Messages identify = {"*IDN?\n"};
     return {
@@ -162,7 +150,7 @@ std::vector<SerialRow> serial_exchange_rows() {
          .text = kLongQuery,
          .expect = {.code = TOVRIN_ERR_ANSWER_TOO_LONG,
                     .received = {std::string(kLongQuery) + "\n"},
-                    .answer = kept.c_str()},
+                    .answer = long_answer_kept()},
          .awaiting = "an answer longer than the buffer ends in 241 and is drained"},
     };
 }

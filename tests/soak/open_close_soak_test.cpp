@@ -45,14 +45,14 @@ struct SoakLength {
 
 void report(const char* bus, SoakLength length, const ProcessUsage& warm, const ProcessUsage& end,
             double seconds) {
-    std::printf("%s: %d cycles in %.1f s (%.2f ms a cycle); after %d warm-up cycles %d "
-                "descriptors, heap %ld B, resident %ld B; at the end %d descriptors, heap %+ld B, "
-                "resident %+ld B%s\n",
-                bus, length.cycles, seconds, 1000.0 * seconds / length.cycles, length.warm_up,
-                warm.descriptors,
-                warm.heap_bytes, warm.resident_bytes, end.descriptors,
-                end.heap_bytes - warm.heap_bytes, end.resident_bytes - warm.resident_bytes,
-                kMemoryFiguresMeaningful ? "" : " (memory not checked under AddressSanitizer)");
+    std::printf(
+        "%s: %d cycles in %.1f s (%.2f ms a cycle); after %d warm-up cycles %d "
+        "descriptors, heap %ld B, resident %ld B; at the end %d descriptors, heap %+ld B, "
+        "resident %+ld B%s\n",
+        bus, length.cycles, seconds, 1000.0 * seconds / length.cycles, length.warm_up,
+        warm.descriptors, warm.heap_bytes, warm.resident_bytes, end.descriptors,
+        end.heap_bytes - warm.heap_bytes, end.resident_bytes - warm.resident_bytes,
+        kMemoryFiguresMeaningful ? "" : " (memory not checked under AddressSanitizer)");
 }
 
 void expect_flat(const ProcessUsage& warm, const ProcessUsage& end) {

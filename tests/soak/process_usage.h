@@ -5,8 +5,8 @@
 namespace tovrin::soak {
 
 struct ProcessUsage {
-    int descriptors;   // entries of /proc/self/fd
-    long heap_bytes;   // allocated through malloc and not freed (mallinfo2)
+    int descriptors;      // entries of /proc/self/fd
+    long heap_bytes;      // allocated through malloc and not freed (mallinfo2)
     long resident_bytes;  // resident set (/proc/self/statm)
 };
 
