@@ -175,9 +175,10 @@ enum {
  * code) is passed on unchanged. Sends, with reset 1: device clear, "*RST",
  * "*CLS"; always: "*IDN?" (answer into instrumentIDString), then sets reads
  * to end at a line feed and sends "STAT:OPER:ENAB 512", "*ESE 8", "*SRE 160".
- * Returns 220 (no slot or descriptor), 233, 224, 237 or the exchange's code;
- * any failure after the slot was taken releases it. instrumentID receives
- * the slot number 1..10 on success only. */
+ * Returns 220 (no slot or descriptor), 233, 224, 237 or the exchange's code
+ * (241 for an identity longer than 148 characters, whose first 148 are in
+ * instrumentIDString); any failure after the slot was taken releases it.
+ * instrumentID receives the slot number 1..10 on success only. */
 TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
                                             char* instrumentIDString, int* instrumentID);
 
@@ -237,18 +238,30 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_grounding(int instrumentID, int me
  * Measure
  * ======================================================================== */
 
-/* Starts a measurement: sends ":INIT". Checks: instrumentID (-1). */
+/* Starts a measurement: queries ":STAT:OPER:EVEN?" (the answer is dropped;
+ * reading the register clears an end of conversion left by an earlier
+ * measurement, which tovrin_meas_read would otherwise take for the end of
+ * this one), then sends ":INIT". Checks: instrumentID (-1). Returns 0 or the
+ * code of the failed exchange; when the query fails, ":INIT" is not sent. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
 
 /* Waits for the end of the running measurement and fetches it (":FETCH?"):
  * the reading into measuredValue, its unit text into unit.
  * GPIB: waits for a service request (bounded per pass by the bus time-out)
- * and serial-polls; RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
+ * and serial-polls; a request without a summary bit (a request whose event
+ * was read since) waits again. RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
+ * Total bound: 360 s from the start of the call, well above the longest
+ * measurement the meter can make (277 s: pause 255, averaging 255, aperture
+ * 9, bipolar current, 16.7 Hz). It is looked at before each pass of the
+ * wait, so the pass in progress still runs: over GPIB the call ends at most
+ * one bus time-out (and the poll and register query of that pass) later.
+ * Past the bound the meter is stopped with ":ABORT" and the result is 243
+ * (or the code of a failed ":ABORT").
  * Checks: instrumentID (-1). Returns 302 (no measurement running), 310..360
  * (device error 10..60, measurement aborted), another instrument error
- * number, 304 (device error with an empty error queue), a GPIB iberr value
- * (231 where the bus gives 0), or a transport code. Outputs are written only
- * on success. */
+ * number, 304 (device error with an empty error queue), 243 (bound passed,
+ * measurement aborted), a GPIB iberr value (231 where the bus gives 0), or a
+ * transport code. Outputs are written only on success. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_read(int instrumentID, double* measuredValue, char* unit);
 
 /* Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). */
@@ -381,7 +394,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
  * a read delivers nothing, 231 when a read fails after records were stored
  * (numbers_ofValues is then not written). RS-232: 303 with numbers_ofValues
  * 0 when the meter has no record; after three failed blocks in a row the
- * read-out ends with the last failure and writes the count stored. */
+ * read-out ends with the last failure and writes the count stored.
+ * At most 100000 records are read in one call (the meter holds far fewer):
+ * a record beyond them ends the read-out with 244, the rest of the answer
+ * left unread; numbers_ofValues is then written with the count stored over
+ * RS-232 and not written over GPIB, as on the other failures. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec, double* value,
                                                  char* unit, int* numbers_ofValues);
 
@@ -449,7 +466,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID, const char* sendSC
  * answer_fromSlave (at least 150 bytes). Codes as tovrin_send_scpi, plus 231
  * for a failed read. A failed write leaves the buffer untouched; a failed
  * read leaves in it what arrived before the failure, as a terminated text
- * (an empty text when nothing did). */
+ * (an empty text when nothing did).
+ * GPIB: an answer of up to 148 characters (150 bytes with its CR LF) fits.
+ * A longer one returns 241 with its first 148 characters in the buffer; the
+ * rest is read and dropped up to its line end (at most 64 KiB), so that it
+ * does not stay in the meter to be interrupted by the next message. When
+ * the rest cannot be read, or has no end within 64 KiB, the result is 231
+ * with the same 148 characters. */
 TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID, const char* sendSCPIMessage,
                                                char* answer_fromSlave);
 
@@ -483,7 +506,8 @@ TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char
 /* Cooling curve read-out that never writes more than maxValues records.
  * When the instrument holds more, the rest is read and dropped,
  * numbers_ofValues is maxValues and the call returns 239. Otherwise as
- * tovrin_cool_read_meas. Checks: instrumentID (-1), maxValues 0 or more
+ * tovrin_cool_read_meas, whose bound of 100000 records read (stored or
+ * dropped) holds here too: 244. Checks: instrumentID (-1), maxValues 0 or more
  * (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* timesec,
                                                      double* value, char* unit, int maxValues,

@@ -11,8 +11,36 @@ using core::state;
 
 namespace {
 
+constexpr char kLineEnd = '\n';
+// How much of an answer too long for the buffer is read to drop it, so that
+// an instrument that never ends its answer cannot hold the caller.
+constexpr long kMaxDroppedAnswerBytes = 64L * 1024L;
+
 int descriptor_of(int slot) {
     return state.table.gpib[slot].deviceDescriptor;
+}
+
+// Whether the read that filled the buffer left part of the answer unread:
+// the answer ends with a line feed (the read stops after it) or, before the
+// end-of-string mode is set, with END on its last byte.
+bool answer_goes_on(int ibsta, const char* buffer, long count, long max_count) {
+    return count == max_count && buffer[count - 1] != kLineEnd && (ibsta & kIbstaEnd) == 0;
+}
+
+// Reads the rest of the answer and drops it, so that it cannot interrupt the
+// next message. True when its end arrived within the bound.
+bool drop_rest_of_answer(int slot) {
+    char scratch[256];
+    constexpr long kScratchSize = static_cast<long>(sizeof scratch);
+    for (long dropped = 0; dropped < kMaxDroppedAnswerBytes;) {
+        int ibsta = gpib_bus().ibrd(descriptor_of(slot), scratch, kScratchSize);
+        long count = gpib_bus().ibcntl();
+        if (bus_call_failed(ibsta) || count <= 0) return false;
+        if (count > kScratchSize) count = kScratchSize;
+        dropped += count;
+        if (!answer_goes_on(ibsta, scratch, count, kScratchSize)) return true;
+    }
+    return false;
 }
 
 BusOutcome outcome_of(int ibsta) {
@@ -55,6 +83,13 @@ int gpib_read(int slot, char* buffer, long max_count) {
     // A library that reports more than it was allowed to read must not move
     // the terminator past the buffer.
     if (count > max_count) count = max_count;
+    // An answer longer than the buffer keeps what fits; the rest is read
+    // and dropped. Left in the meter, it would be interrupted by the next
+    // message and leave an error in the queue.
+    if (state.driver_status == 0 && answer_goes_on(ibsta, buffer, count, max_count)) {
+        state.driver_status =
+            drop_rest_of_answer(slot) ? TOVRIN_ERR_ANSWER_TOO_LONG : TOVRIN_ERR_READ;
+    }
     buffer[count >= 2 ? count - 2 : 0] = '\0';
     return state.driver_status;
 }

@@ -11,7 +11,10 @@ int gpib_write(int slot, const char* data, long count);
 
 // Reads at most max_count bytes into buffer and cuts the two bytes that
 // close every answer (0 or 1 byte read leave an empty text). Sets
-// driver_status to 0 or 231 and returns it.
+// driver_status to 0 or 231 and returns it. When the read fills the buffer
+// and the answer goes on, the rest is read and dropped (up to 64 KiB) and
+// the status is 241; the buffer keeps the first max_count - 2 characters.
+// A failed read of the rest, or a rest without end, gives 231 instead.
 int gpib_read(int slot, char* buffer, long max_count);
 
 // The outcome of a raw bus call: whether it failed, and then iberr.

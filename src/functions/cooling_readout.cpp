@@ -22,6 +22,10 @@ static_assert(kRecordSize <= sizeof state.command_buffer);
 
 constexpr int kNoBound = std::numeric_limits<int>::max();
 
+// Records read in one call, stored or dropped: far more than the meter's
+// memory holds, so that only a meter that never ends its answer reaches it.
+constexpr int kMaxRecordsRead = 100000;
+
 // How each bus's read-out treats a failed record.
 struct ReadoutRules {
     comm::RecordSource& (*source)();
@@ -85,6 +89,7 @@ int read_out(int instrumentID, const CurveOutputs& out) {
     int stored = 0;
     bool dropped = false;
     int failures = 0;
+    int records_read = 0;
     for (;;) {
         comm::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
         if (step.kind == comm::RecordStep::kFailure) {
@@ -97,6 +102,11 @@ int read_out(int instrumentID, const CurveOutputs& out) {
         }
         failures = 0;
         if (step.kind == comm::RecordStep::kEnd) break;
+        // The rest of such an answer is left unread: it has no end to read to.
+        if (records_read++ == kMaxRecordsRead) {
+            if (rules.count_on_failure) *out.numbers_ofValues = stored;
+            return finish(TOVRIN_ERR_RECORD_LIMIT);
+        }
         if (stored < out.max_values) {
             store_record(state.command_buffer, out, stored);
             ++stored;

@@ -122,8 +122,11 @@ struct Front {
     std::function<Messages()> received;
 };
 
+// The start's messages: the read that clears an earlier end, then ":INIT".
+const Messages kStart{":STAT:OPER:EVEN?\n", ":INIT\n"};
+
 // One measurement: the wait lasts its whole meter time. Returns the
-// messages from ":INIT" on.
+// messages from the start on.
 Messages measure_once(int id, const LengthCase& c, const Front& front) {
     std::size_t before = front.received().size();
     double start = front.time();
@@ -177,7 +180,7 @@ TEST_P(GpibMeasurementLength, SingleMeasurementIsReadAtItsEnd) {
     configure(id, c, TOVRIN_MODE_SINGLE);
     // One service request at the end: no time-out pass in between.
     EXPECT_EQ(measure_once(id, c, front_),
-              (Messages{":INIT\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"}));
+              (Messages{":STAT:OPER:EVEN?\n", ":INIT\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"}));
     EXPECT_EQ(tovrin_system_error(id), 0);
 }
 
@@ -247,10 +250,10 @@ TEST_P(SerialMeasurementLength, SingleMeasurementIsPolledToItsEnd) {
     int id = open_for(c);
     configure(id, c, TOVRIN_MODE_SINGLE);
     Messages sent = measure_once(id, c, front());
-    ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent.front(), ":INIT\n");
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_EQ(Messages(sent.begin(), sent.begin() + 2), kStart);
     // Every answer while it ran carried "measuring": the polls went on.
-    EXPECT_GE(expect_polls_then_fetch(sent.begin() + 1, sent.end()), 2);
+    EXPECT_GE(expect_polls_then_fetch(sent.begin() + 2, sent.end()), 2);
     EXPECT_EQ(tovrin_system_error(id), 0);
 }
 
@@ -298,8 +301,9 @@ TEST_F(SerialMeasurementTimeOut, AMeasurementLongerThanTheTimeOutIsPolledThrough
     Front front{.time = [this] { return server_.time(); },
                 .received = [this] { return received(kMeter); }};
     Messages sent = measure_once(id, c, front);
-    ASSERT_GE(sent.size(), 4u);
-    EXPECT_GE(expect_polls_then_fetch(sent.begin() + 1, sent.end()), 2);
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_EQ(Messages(sent.begin(), sent.begin() + 2), kStart);
+    EXPECT_GE(expect_polls_then_fetch(sent.begin() + 2, sent.end()), 2);
 }
 
 }  // namespace

@@ -62,11 +62,11 @@ TEST_P(SerialSession, OpensMeasuresAndCloses) {
     EXPECT_STREQ(unit, "OHM");
 
     Messages messages = received(line.meter);
-    ASSERT_GE(messages.size(), 6u);
-    EXPECT_EQ(Messages(messages.begin(), messages.begin() + 6),
+    ASSERT_GE(messages.size(), 7u);
+    EXPECT_EQ(Messages(messages.begin(), messages.begin() + 7),
               (Messages{"*RST\n", "*IDN?\n", ":INIT:CONT 0\n", ":SENSE:RES:RANG:AUTO ON\n",
-                        ":SENSE:RES:RES MAX\n", ":INIT\n"}));
-    expect_serial_wait(Messages(messages.begin() + 6, messages.end()));
+                        ":SENSE:RES:RES MAX\n", ":STAT:OPER:EVEN?\n", ":INIT\n"}));
+    expect_serial_wait(Messages(messages.begin() + 7, messages.end()));
     EXPECT_EQ(tovrin_system_error(id), 0);
 
     // Closing sends nothing; the second close finds the slot free.

@@ -221,5 +221,54 @@ TEST_F(CoolingReadoutSerial, ASlotThatIsNotOpenGetsNothingOnTheLine) {
     EXPECT_EQ(count, kUntouched);
 }
 
+// A meter that streams record blocks without end: at most 100000 records
+// are read in one call, stored or dropped; one more ends the read-out with
+// 244, numbers_ofValues written with the records stored, as the other
+// RS-232 failures do.
+TEST_F(CoolingReadoutSerial, AnAnswerOfMoreThan100000RecordsEndsAtTheRecordBound) {
+    constexpr int kBound = 100000;
+    constexpr int kStreamed = kBound + 10;  // where the meter's stream ends
+    struct Case {
+        const char* name;
+        int records;
+        int max_values;  // -1: the unbounded function
+        int status;
+        int count;
+        std::size_t acknowledged;
+    };
+    const Case cases[] = {
+        {"the bound itself", kBound, -1, 0, kBound, kBound},
+        {"past the bound", kStreamed, -1, TOVRIN_ERR_RECORD_LIMIT, kBound, kBound + 1},
+        {"past the bound, most dropped", kStreamed, 5, TOVRIN_ERR_RECORD_LIMIT, 5, kBound + 1},
+    };
+    const std::string empty_record = answer_block("\r\n", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.writes.clear();
+        int sent = 0;
+        // The query's acknowledgement, then a block for the poll and for each
+        // acknowledgement, then EOT.
+        port.on_write = [&](const std::string& written) -> std::string {
+            if (written == kQueryFrame) return kAck;
+            return sent++ < c.records ? empty_record : kEot;
+        };
+        std::vector<double> many_times(kStreamed + 1, kGuard);
+        std::vector<double> many_values(kStreamed + 1, kGuard);
+        count = kUntouched;
+        int status =
+            c.max_values < 0
+                ? tovrin_cool_read_meas(1, many_times.data(), many_values.data(), unit, &count)
+                : tovrin_cool_read_meas_max(1, many_times.data(), many_values.data(), unit,
+                                            c.max_values, &count);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(count, c.count);
+        ASSERT_EQ(port.writes.size(), 2 + c.acknowledged);
+        EXPECT_EQ(port.writes[1], kPoll);
+        EXPECT_EQ(port.writes.back(), kAck);
+        EXPECT_EQ(many_times[static_cast<std::size_t>(c.count)], kGuard);
+    }
+    port.on_write = nullptr;
+}
+
 }  // namespace
 }  // namespace tovrin::testing

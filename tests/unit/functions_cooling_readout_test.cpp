@@ -1,6 +1,7 @@
 // The cooling-curve read-out over GPIB: "CCUR:DATA?", then one ibrd of one
 // byte per answer byte, records stored as they arrive; and the argument
 // checks of both read-out functions.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -306,6 +307,51 @@ TEST_F(CoolingReadoutGpib, AFailureAfterTheBoundIsStillAFailure) {
     // Records that arrived and were dropped are records: 231, not 303.
     script({{"0.0S 1.5OHM,1.0"}});
     EXPECT_EQ(read_max(0), TOVRIN_ERR_READ);
+}
+
+// A meter that streams records without end: at most 100000 records are read
+// in one call, stored or dropped; one more ends the read-out with 244 and
+// leaves numbers_ofValues alone, as the other GPIB failures do.
+TEST_F(CoolingReadoutGpib, AnAnswerOfMoreThan100000RecordsEndsAtTheRecordBound) {
+    constexpr int kBound = 100000;
+    constexpr int kStreamed = kBound + 10;  // where the meter's stream ends
+    struct Case {
+        const char* name;
+        int records;
+        int max_values;  // -1: the unbounded function
+        int status;
+        int count;
+        std::size_t bytes_read;
+    };
+    const Case cases[] = {
+        {"the bound itself", kBound, -1, 0, kBound, kBound},
+        {"past the bound", kStreamed, -1, TOVRIN_ERR_RECORD_LIMIT, kUntouched, kBound + 1},
+        {"past the bound, most dropped", kStreamed, 5, TOVRIN_ERR_RECORD_LIMIT, kUntouched,
+         kBound + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus.calls.clear();
+        bus.replies.clear();
+        count = kUntouched;
+        // Empty records, one byte each: a separator, the last a line feed.
+        for (int n = 1; n <= c.records; ++n) script({{n < c.records ? "," : "\n"}});
+        std::vector<double> many_times(kStreamed + 1, kGuard);
+        std::vector<double> many_values(kStreamed + 1, kGuard);
+        int status =
+            c.max_values < 0
+                ? tovrin_cool_read_meas(1, many_times.data(), many_values.data(), unit, &count)
+                : tovrin_cool_read_meas_max(1, many_times.data(), many_values.data(), unit,
+                                            c.max_values, &count);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(state.driver_status, c.status);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(byte_reads(), c.bytes_read);
+        EXPECT_EQ(left_on_bus().size(), static_cast<std::size_t>(c.records) - c.bytes_read);
+        std::size_t stored = c.max_values < 0 ? std::min<std::size_t>(kBound, c.bytes_read)
+                                              : static_cast<std::size_t>(c.max_values);
+        EXPECT_EQ(many_times[stored], kGuard);
+    }
 }
 
 }  // namespace

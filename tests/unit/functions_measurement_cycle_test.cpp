@@ -150,12 +150,12 @@ TEST_F(MeasureReadGpib, OtherStatusBytesAreJudgedByTheirSummaryBits) {
         int result;
     };
     const std::vector<Case> cases = {
-        {32, event_path, 325},               // summary without request
-        {160, event_path, 325},              // both summaries, no request: events first
-        {224, event_path, 325},              // both summaries with request
-        {128, operation_path, 0},            // operation summary without request
-        {200, operation_path, 0},            // 192 with a further bit
-        {64, {}, TOVRIN_ERR_NOT_MEASURING},  // request without a summary
+        {32, event_path, 325},                      // summary without request
+        {160, event_path, 325},                     // both summaries, no request: events first
+        {224, event_path, 325},                     // both summaries with request
+        {128, operation_path, 0},                   // operation summary without request
+        {200, operation_path, 0},                   // 192 with a further bit
+        {64, kWaitPass, TOVRIN_ERR_NOT_MEASURING},  // request without a summary: waits again
         {8, {}, TOVRIN_ERR_NOT_MEASURING},
     };
     for (const Case& c : cases) {
@@ -171,6 +171,17 @@ TEST_F(MeasureReadGpib, OtherStatusBytesAreJudgedByTheirSummaryBits) {
         EXPECT_EQ(read(), c.result);
         EXPECT_EQ(bus.calls, join({kWaitPass, c.after_poll}));
     }
+}
+
+TEST_F(MeasureReadGpib, ARequestWhoseEventWasReadSinceWaitsForTheNextOne) {
+    // The meter keeps a request until it is polled, also when the start has
+    // read (and cleared) the event it was raised for.
+    bus.poll_results = {64, 192};
+    bus.answer(":STAT:OPER:EVEN?", "512");
+    bus.answer(":FETCH?", "1.5OHM");
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(bus.calls, join({kWaitPass, kWaitPass, query(":STAT:OPER:EVEN?"), query(":FETCH?")}));
+    EXPECT_DOUBLE_EQ(value, 1.5);
 }
 
 TEST_F(MeasureReadGpib, AFailedRegisterQueryEndsTheWaitWithItsCode) {
@@ -294,16 +305,38 @@ TEST_F(MeasureReadSerial, AFetchThatDoesNotParseGivesNanAndAnEmptyUnit) {
 
 class MeasureStartStop : public FakeRouteTest {};
 
-TEST_F(MeasureStartStop, SendOneCommandEach) {
-    expect_wire_cases(route, {
-                                 {"start", [] { return tovrin_meas_start(1); }, 0, {":INIT"}},
-                                 {"stop", [] { return tovrin_meas_stop(10); }, 0, {":ABORT"}},
-                                 {"start id 0", [] { return tovrin_meas_start(0); }, -1, {}},
-                                 {"stop id 11", [] { return tovrin_meas_stop(11); }, -1, {}},
-                             });
-    route.fail_exchange(1, TOVRIN_ERR_WRITE);
-    route.messages.clear();
-    EXPECT_EQ(tovrin_meas_start(1), TOVRIN_ERR_WRITE);
+// The start reads the operation events first: an end of conversion left
+// from an earlier measurement must not pass for the end of this one.
+TEST_F(MeasureStartStop, StartClearsTheEarlierEndThenStartsStopSendsOneCommand) {
+    const std::vector<std::string> start = {":STAT:OPER:EVEN?", ":INIT"};
+    for (int kind : {tovrin_GPIB, tovrin_SERIAL}) {
+        SCOPED_TRACE(kind);
+        use_interface(kind);
+        route.answer(":STAT:OPER:EVEN?", "528");
+        expect_wire_cases(route, {
+                                     {"start", [] { return tovrin_meas_start(1); }, 0, start},
+                                     {"stop", [] { return tovrin_meas_stop(10); }, 0, {":ABORT"}},
+                                     {"start id 0", [] { return tovrin_meas_start(0); }, -1, {}},
+                                     {"stop id 11", [] { return tovrin_meas_stop(11); }, -1, {}},
+                                 });
+    }
+    struct Case {
+        int failing_exchange;
+        int code;
+        std::vector<std::string> texts;
+    };
+    const Case failures[] = {
+        {1, TOVRIN_ERR_READ, {":STAT:OPER:EVEN?"}},  // ":INIT" is not sent
+        {2, TOVRIN_ERR_WRITE, start},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.failing_exchange);
+        route.messages.clear();
+        route.fail_exchange(c.failing_exchange, c.code);
+        EXPECT_EQ(tovrin_meas_start(1), c.code);
+        EXPECT_EQ(core::state.driver_status, c.code);
+        EXPECT_EQ(route.texts(), c.texts);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,13 @@ namespace tovrin::testing {
 namespace {
 
 using core::state;
+using Calls = std::vector<std::string>;
+
+Calls join(std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 class MessageExchange : public FakeBusTest {
 protected:
@@ -43,16 +50,58 @@ TEST_F(MessageExchange, AnswersLoseTheirTwoClosingBytes) {
     EXPECT_EQ(receive("*ESR?"), "");
 }
 
-TEST_F(MessageExchange, AFullReadWithoutEndMarkKeeps148CharactersAndLeavesTheRest) {
-    std::string long_answer(200, 'A');
-    long_answer[147] = 'B';
-    long_answer[148] = 'C';
-    bus.replies.push_back({long_answer});
-    std::string answer = receive("X?");
-    EXPECT_EQ(answer.size(), 148u);
-    EXPECT_EQ(answer.back(), 'B');
-    ASSERT_EQ(bus.replies.size(), 1u);
-    EXPECT_EQ(bus.replies.front().bytes.size(), 50u);
+// One read of 150 bytes takes an answer of up to 148 characters with its CR
+// LF. A longer answer keeps its first 148 characters and returns 241; the
+// rest is read to its line end and dropped, so that the next message does
+// not interrupt it in the meter. The reads of the rest are bounded.
+TEST_F(MessageExchange, AnAnswerLongerThanTheBufferKeeps148CharactersAndItsRestIsDropped) {
+    // n characters, the 148th 'B' and any after it 'C', closed by CR LF.
+    auto answer_of = [](std::size_t n) {
+        std::string text(n, 'A');
+        text[147] = 'B';
+        for (std::size_t i = 148; i < n; ++i) text[i] = 'C';
+        return text + "\r\n";
+    };
+    const std::string kept = answer_of(148).substr(0, 148);
+    const std::string endless(150 + 64 * 1024 + 100, 'A');
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string text;
+        int failing_read;  // 0: none
+        int status;
+        int drain_reads;   // reads of 256 bytes after the first of 150
+        std::size_t left;  // bytes of the reply still on the bus
+    };
+    const Case cases[] = {
+        {"147 characters", answer_of(147), kept.substr(0, 147), 0, 0, 0, 0},
+        {"148 characters: 150 bytes fit exactly", answer_of(148), kept, 0, 0, 0, 0},
+        {"149 characters: the line feed is the rest", answer_of(149), kept, 0,
+         TOVRIN_ERR_ANSWER_TOO_LONG, 1, 0},
+        {"600 characters: the rest takes two reads", answer_of(600), kept, 0,
+         TOVRIN_ERR_ANSWER_TOO_LONG, 2, 0},
+        {"150 bytes ended by END without a line feed", kept + "XY", kept, 0, 0, 0, 0},
+        {"the rest cannot be read", answer_of(200), kept, 2, TOVRIN_ERR_READ, 1, 0},
+        {"a rest without end stops after 64 KiB", endless, endless.substr(0, 148), 0,
+         TOVRIN_ERR_READ, 256, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus.calls.clear();
+        bus.replies.clear();
+        bus.replies.push_back({c.reply});
+        bus.replies.push_back({"NEXT\r\n"});
+        if (c.failing_read != 0) bus.fail_call("ibrd", c.failing_read, comm::kEabo);
+        EXPECT_EQ(receive("X?"), c.text);
+        EXPECT_EQ(last_status, c.status);
+        EXPECT_EQ(state.driver_status, c.status);
+        std::vector<std::string> reads(1 + static_cast<std::size_t>(c.drain_reads), "ibrd 256");
+        reads.front() = "ibrd 150";
+        EXPECT_EQ(bus.calls, join({{"ibwrt X?\n"}, reads}));
+        std::size_t left = 0;
+        for (const FakeGpibBus::Reply& reply : bus.replies) left += reply.bytes.size();
+        EXPECT_EQ(left, c.left + 6);  // and the next answer, untouched
+    }
 }
 
 TEST_F(MessageExchange, FailedWriteLeavesTheAnswerBufferUntouched) {
