@@ -7,8 +7,6 @@ namespace tovrin::faults {
 
 namespace {
 
-constexpr int kReadOutRoom = 100;
-
 struct FamilyEntry {
     Family family;
     const char* name;
@@ -57,8 +55,9 @@ Messages gpib_messages(Family family) {
             return {"*RST\n",   "*CLS\n",    "*IDN?\n", "STAT:OPER:ENAB 512\n",
                     "*ESE 8\n", "*SRE 160\n"};
         case Family::kMeasure:
-            // The service request of the end of conversion, then its event.
-            return {":INIT\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"};
+            // The start's read of the events, then the service request of the
+            // end of conversion and its event.
+            return {":STAT:OPER:EVEN?\n", ":INIT\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"};
         default:
             return entry(family).messages;
     }
@@ -70,7 +69,7 @@ Messages serial_messages(Family family) {
             return {"*RST\n", "*IDN?\n"};
         case Family::kMeasure:
             // Under the fast clock the measurement is over by the first poll.
-            return {":INIT\n", "*ESR?\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"};
+            return {":STAT:OPER:EVEN?\n", ":INIT\n", "*ESR?\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"};
         default:
             return entry(family).messages;
     }

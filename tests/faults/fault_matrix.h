@@ -30,11 +30,13 @@ enum class Family {
     kStatus,          // tovrin_system_error
     kComparator,      // tovrin_get_comp_data
     kCoolingSetUp,    // tovrin_cool_meas_init with memory clear, 0.5 s delay
-    kCoolingReadOut,  // tovrin_cool_read_meas_max into 100 records
+    kCoolingReadOut,  // tovrin_cool_read_meas_max into kReadOutRoom records
     kDisplaySystem,   // tovrin_system_output pin3 1, pin21 0
     kClose,           // tovrin_close
     kLocal,           // tovrin_local_gpib
 };
+
+inline constexpr int kReadOutRoom = 100;
 
 const char* family_name(Family family);
 

@@ -111,12 +111,6 @@ TEST_P(GpibFaultMatrix, ReturnsItsCodeInTimeAndTheNextCallsRecover) {
     if (!slot_left) {
         ASSERT_EQ(open_meter().code, 0);
     }
-    if (row.resumes) {
-        double value = 0.0;
-        char unit[tovrin_MAX_CMD] = {};
-        EXPECT_EQ(tovrin_meas_read(id_, &value, unit), 0);
-        EXPECT_DOUBLE_EQ(value, kResistance);
-    }
     EXPECT_EQ(query(id_, "*IDN?"), kSimulatedIdentity);
     EXPECT_EQ(tovrin_system_error(id_), row.expect.residue);
     if (row.family == Family::kOpen || row.family == Family::kClose) {

@@ -31,9 +31,6 @@ struct GpibRow {
     int skip = 0;
     const char* text = nullptr;  // the send or receive family's text
     Expectation expect;
-    // The wait ended with the meter's request standing: the next
-    // tovrin_meas_read picks the measurement's reading up.
-    bool resumes = false;
     // The mended behaviour the row waits for, or nullptr.
     const char* awaiting = nullptr;
 };
