@@ -21,8 +21,6 @@ using e2e::kSerialIdentity;
 constexpr int kBaudRate = 9600;
 constexpr int kComPort = 1;
 constexpr double kResistance = 1.5;
-// Half the time-out: a trickled byte alone comes in time, a block does not.
-constexpr double kTrickleInterval = 0.1;
 
 // Descriptors open in this process now.
 int open_descriptor_count() {
@@ -50,7 +48,7 @@ protected:
         options.time_scale = row.family == Family::kMeasure ? 100.0 : 1.0;
         start_line(options);
         ASSERT_TRUE(server_.set_resistance(kMeter, kResistance));
-        ASSERT_TRUE(server_.set_trickle_interval(kTrickleInterval));
+        ASSERT_TRUE(server_.set_trickle_interval(row.trickle_interval));
     }
 
     FamilyResult open_meter() {

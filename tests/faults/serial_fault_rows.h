@@ -16,6 +16,9 @@ inline const sim::MeterAddress kMeter{.group = 1, .user = 2};
 // The port time-out of every row's open; what a row may wait is counted in it.
 inline constexpr double kLineTimeout = 0.2;
 
+// Half the time-out: a trickled byte alone comes in time, a block does not.
+inline constexpr double kDefaultTrickleInterval = 0.1;
+
 // One fault on the line: the next count occurrences after skip. What an
 // occurrence is depends on the fault (sim/serial/serial_faults.h): text
 // frames for kNakFrame and kStrayReply, frames for kSilent and kEotReply,
@@ -40,6 +43,8 @@ struct SerialRow {
     std::vector<FaultShot> faults;
     Condition condition = Condition::kLineFaults;
     int block_check = 1;
+    // The pause before each byte of a trickled reply, in seconds.
+    double trickle_interval = kDefaultTrickleInterval;
     const char* text = nullptr;  // the send or receive family's text
     Expectation expect;
     // The mended behaviour the row waits for, or nullptr.

@@ -86,6 +86,17 @@ std::vector<SerialRow> serial_exchange_rows() {
          .family = Family::kSend,
          .condition = Condition::kLineDown,
          .expect = {.code = TOVRIN_ERR_WRITE}},
+        // Every reply just inside the time-out, as many as the limits let
+        // through: NAKs, stray replies, then the ACK. Read by read none
+        // times out; the exchange as a whole must end all the same.
+        {.name = "SendRepliesTrickledToTheLimits",
+         .family = Family::kSend,
+         .faults = {{.fault = SerialFault::kNakFrame, .count = 5},
+                    {.fault = SerialFault::kStrayReply, .count = 10},
+                    {.fault = SerialFault::kTrickle, .count = 16}},
+         .trickle_interval = 0.19,
+         .expect = {.code = TOVRIN_ERR_READ, .timeouts = 4},
+         .awaiting = "every RS-232 exchange bounded by a small multiple of the time-out"},
         // ETX inside the text would end the frame early: refused, nothing sent.
         {.name = "SendReservedByte",
          .family = Family::kSend,
