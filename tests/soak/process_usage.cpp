@@ -33,11 +33,15 @@ long resident_bytes() {
 }  // namespace
 
 ProcessUsage process_usage() {
+    int descriptors = count_descriptors();
+    long resident = resident_bytes();
+    // Last, so that what the two readings above allocate once (the stream's
+    // locale) is in the heap figure from the first call on.
     struct mallinfo2 heap = mallinfo2();
     return ProcessUsage{
-        .descriptors = count_descriptors(),
+        .descriptors = descriptors,
         .heap_bytes = static_cast<long>(heap.uordblks + heap.hblkhd),
-        .resident_bytes = resident_bytes(),
+        .resident_bytes = resident,
     };
 }
 
