@@ -1,7 +1,7 @@
 // Comparator: the tolerance comparator (nominal, lower and upper limit) and
 // the classification comparator (nominal and eight limits), their sorting
 // counters and the resets of those counters.
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"

@@ -4,8 +4,8 @@
 // reads the rest of the answer only to drop it.
 #include <limits>
 
-#include "comm/command_io.h"
-#include "comm/record_source.h"
+#include "exchange/command_io.h"
+#include "exchange/record_source.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
@@ -90,15 +90,23 @@ int read_out(int instrumentID, const CurveOutputs& out) {
     bool dropped = false;
     int failures = 0;
     int records_read = 0;
+    int last_failure = 0;
     for (;;) {
         comm::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
         if (step.kind == comm::RecordStep::kFailure) {
+            last_failure = step.code;
             if (++failures < rules.failures_in_row) continue;
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
             bool none_arrived = stored == 0 && !dropped;
             return finish(none_arrived && rules.failure_without_records != 0
                               ? rules.failure_without_records
                               : step.code);
+        }
+        // An end right after a failed record is the instrument giving that
+        // record up: records were lost, so it is the failure's result.
+        if (step.kind == comm::RecordStep::kEnd && failures > 0) {
+            if (rules.count_on_failure) *out.numbers_ofValues = stored;
+            return finish(last_failure);
         }
         failures = 0;
         if (step.kind == comm::RecordStep::kEnd) break;

@@ -2,7 +2,7 @@
 // resistance and the two temperatures (each measured or entered), and the
 // start and stop of the recording. Several texts are irregular (a line feed
 // of their own, no leading colon); the instrument gets them as they are.
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"

@@ -3,7 +3,7 @@
 // each needs.
 #include <iterator>
 
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "tovrin.h"

@@ -7,9 +7,9 @@
 // measurement cannot hold the caller.
 #include <chrono>
 
-#include "comm/command_io.h"
-#include "comm/gpib_route.h"
-#include "comm/gpib_slots.h"
+#include "exchange/command_io.h"
+#include "gpib/gpib_route.h"
+#include "gpib/gpib_slots.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"

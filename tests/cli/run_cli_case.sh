@@ -48,7 +48,8 @@ case "$case_name" in
   demo)
     "$tool" demo >out.txt
     grep -q "the counters add up" out.txt || fail "sorting run"
-    grep -q "error 321" out.txt || fail "device error shown"
+    grep -qF "error 321: the instrument reported device-dependent error" out.txt ||
+      fail "device error shown with the range's text"
     [ -s demo_cooling_curve.svg ] || fail "cooling plot written"
     grep -q "done" out.txt || fail "demo finished"
     ;;
@@ -58,7 +59,8 @@ case "$case_name" in
     code=$?
     set -e
     [ "$code" -ne 0 ] || fail "non-zero exit"
-    grep -q "error 231 (ERR_READ)" out.txt || fail "status code and explanation"
+    grep -qF "failed with error 231 (ERR_READ): reading from the instrument failed (time-out included)" \
+      out.txt || fail "status code, its name and its text"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac

@@ -136,11 +136,11 @@ std::chrono::duration<double> time_bound(const Expectation& expect, double timeo
                                          expect.volume_seconds);
 }
 
-std::string long_answer_kept() {
+std::string long_answer_kept(std::size_t characters) {
     const std::string identity = "TOVRIN,SIMULATED METER,0,1.0";
     std::string all = identity;
     for (int i = 1; i < 6; ++i) all += ";" + identity;
-    return all.substr(0, tovrin_MAX_CMD - 2);
+    return all.substr(0, characters);
 }
 
 bool skip_awaiting(const char* awaiting) {

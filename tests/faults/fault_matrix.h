@@ -86,10 +86,11 @@ FamilyResult run_family(Family family, int instrumentID, const char* text = null
 std::chrono::duration<double> time_bound(const Expectation& expect, double timeout_seconds);
 
 // Six identifications in one answer, 173 characters and the line end:
-// more than the 148 characters that a caller's 150 bytes keep.
+// more than a caller's 150 bytes keep (148 characters over GPIB, 149 over
+// RS-232).
 inline constexpr const char* kLongQuery = "*IDN?;*IDN?;*IDN?;*IDN?;*IDN?;*IDN?";
-// The 148 characters of its answer that are kept.
-std::string long_answer_kept();
+// The first characters of its answer.
+std::string long_answer_kept(std::size_t characters);
 
 // Rows that wait for a mended behaviour are skipped, naming it, unless
 // TOVRIN_FAULTS_RUN_AWAITING is set: then they run, to see which mends

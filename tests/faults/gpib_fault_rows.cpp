@@ -102,7 +102,7 @@ std::vector<GpibRow> gpib_rows() {
          .text = kLongQuery,
          .expect = {.code = TOVRIN_ERR_ANSWER_TOO_LONG,
                     .received = {std::string(kLongQuery) + "\n"},
-                    .answer = long_answer_kept()}},
+                    .answer = long_answer_kept(148)}},
 
         {.name = "ConfigureWriteFail",
          .family = Family::kConfigure,

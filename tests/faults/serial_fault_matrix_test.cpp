@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/serial_sim_session.h"
 #include "faults/fault_matrix.h"
@@ -75,6 +76,16 @@ protected:
         ASSERT_EQ(server_.cooling_record_count(kMeter), 5);
     }
 
+    void wait_until_quiet() {
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!server_.quiet() && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(server_.quiet());
+        // And what went last has arrived.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
     // Hangs the line up under a query, which fails.
     void bring_line_down() {
         ASSERT_TRUE(server_.inject_fault(kMeter, sim::SerialFault::kHangUp, 1));
@@ -82,6 +93,7 @@ protected:
     }
 
     void arm(const SerialRow& row) {
+        ASSERT_TRUE(server_.set_reply_pace(row.reply_pace));
         for (const FaultShot& shot : row.faults) {
             ASSERT_TRUE(server_.inject_fault(kMeter, shot.fault, shot.count, shot.skip));
         }
@@ -102,6 +114,7 @@ protected:
     }
 
     void disarm(const SerialRow& row) {
+        ASSERT_TRUE(server_.set_reply_pace(0.0));
         for (const FaultShot& shot : row.faults) {
             ASSERT_TRUE(server_.inject_fault(kMeter, shot.fault, 0));
         }
@@ -156,7 +169,11 @@ TEST_P(SerialFaultMatrix, ReturnsItsCodeInTimeAndTheNextCallsRecover) {
         EXPECT_EQ(result.records, row.expect.records);
     }
 
-    // Recovery. After a hang-up the slot's port is gone: it is closed and
+    // Recovery. A reply that was still trickling in when the call gave up
+    // is waited out: its bytes on their way cannot be told from the next
+    // exchange's reply.
+    if (row.settle) wait_until_quiet();
+    // After a hang-up the slot's port is gone: it is closed and
     // the meter opened again on the line's new pty, as after plugging a
     // cable in again.
     bool slot_left =

@@ -45,8 +45,13 @@ struct SerialRow {
     int block_check = 1;
     // The pause before each byte of a trickled reply, in seconds.
     double trickle_interval = kDefaultTrickleInterval;
+    // The line's pace for the call (ServedLine::set_reply_pace), 0 for none.
+    double reply_pace = 0.0;
     const char* text = nullptr;  // the send or receive family's text
     Expectation expect;
+    // The meter's reply still trickles in after the call: the recovery
+    // waits for the line to fall quiet first.
+    bool settle = false;
     // The mended behaviour the row waits for, or nullptr.
     const char* awaiting = nullptr;
 };

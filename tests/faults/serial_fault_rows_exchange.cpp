@@ -46,8 +46,7 @@ std::vector<SerialRow> serial_exchange_rows() {
         {.name = "OpenCorruptCheckLimit",
          .family = Family::kOpen,
          .faults = {{.fault = SerialFault::kCorruptCheck, .count = 6}},
-         .expect = {.code = TOVRIN_ERR_NAK_LIMIT, .received = open_all},
-         .awaiting = "the line drained after a NAK limit"},
+         .expect = {.code = TOVRIN_ERR_NAK_LIMIT, .received = open_all}},
         {.name = "OpenHangUp",
          .family = Family::kOpen,
          .faults = {{.fault = SerialFault::kHangUp}},
@@ -87,22 +86,33 @@ std::vector<SerialRow> serial_exchange_rows() {
          .condition = Condition::kLineDown,
          .expect = {.code = TOVRIN_ERR_WRITE}},
         // Every reply just inside the time-out, as many as the limits let
-        // through: NAKs, stray replies, then the ACK. Read by read none
-        // times out; the exchange as a whole must end all the same.
+        // through: NAKs, stray replies, then the ACK. Slow, but within the
+        // exchange's bound of 21 time-outs: it goes through.
         {.name = "SendRepliesTrickledToTheLimits",
          .family = Family::kSend,
          .faults = {{.fault = SerialFault::kNakFrame, .count = 5},
                     {.fault = SerialFault::kStrayReply, .count = 10},
                     {.fault = SerialFault::kTrickle, .count = 16}},
          .trickle_interval = 0.19,
-         .expect = {.code = TOVRIN_ERR_READ, .timeouts = 4},
-         .awaiting = "every RS-232 exchange bounded by a small multiple of the time-out"},
+         .expect = {.code = 0, .timeouts = 21, .received = {"*CLS\n"}}},
+        // The same, and five refused answer blocks, on a line whose every
+        // piece comes just inside the time-out: no read times out, but the
+        // exchange passes its bound and ends.
+        {.name = "ReceiveSlowerThanTheExchangeBound",
+         .family = Family::kReceive,
+         .faults = {{.fault = SerialFault::kNakFrame, .count = 5},
+                    {.fault = SerialFault::kStrayReply, .count = 10},
+                    {.fault = SerialFault::kCorruptCheck, .count = 5}},
+         .reply_pace = 0.19,
+         .expect = {.code = TOVRIN_ERR_READ, .timeouts = 21, .received = identify},
+         .settle = true},
         // ETX inside the text would end the frame early: refused, nothing sent.
-        {.name = "SendReservedByte",
-         .family = Family::kSend,
-         .text = "*ESE 8\x03",
-         .expect = {.code = TOVRIN_ERR_RESERVED_BYTE},
-         .awaiting = "a text holding a reserved byte refused with 242"},
+        {
+            .name = "SendReservedByte",
+            .family = Family::kSend,
+            .text = "*ESE 8\x03",
+            .expect = {.code = TOVRIN_ERR_RESERVED_BYTE},
+        },
 
         // The meter keeps the answer its poll did not fetch; the next
         // message interrupts it.
@@ -125,8 +135,7 @@ std::vector<SerialRow> serial_exchange_rows() {
         {.name = "ReceiveCorruptCheckLimit",
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kCorruptCheck, .count = 6}},
-         .expect = {.code = TOVRIN_ERR_NAK_LIMIT, .received = identify},
-         .awaiting = "the line drained after a NAK limit"},
+         .expect = {.code = TOVRIN_ERR_NAK_LIMIT, .received = identify}},
         {.name = "ReceiveEotToThePoll",
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kEotReply, .skip = 1}},
@@ -155,14 +164,15 @@ std::vector<SerialRow> serial_exchange_rows() {
         {.name = "ReceiveTrickledBlock",
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kTrickle, .skip = 1}},
-         .expect = {.code = TOVRIN_ERR_READ, .timeouts = 2, .received = identify}},
+         .trickle_interval = 0.05,
+         .expect = {.code = TOVRIN_ERR_READ, .timeouts = 2, .received = identify},
+         .settle = true},
         {.name = "ReceiveAnswerTooLong",
          .family = Family::kReceive,
          .text = kLongQuery,
          .expect = {.code = TOVRIN_ERR_ANSWER_TOO_LONG,
                     .received = {std::string(kLongQuery) + "\n"},
-                    .answer = long_answer_kept()},
-         .awaiting = "an answer longer than the buffer ends in 241 and is drained"},
+                    .answer = long_answer_kept(149)}},
     };
 }
 

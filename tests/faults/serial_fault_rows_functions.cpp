@@ -171,24 +171,38 @@ std::vector<SerialRow> serial_function_rows() {
          .family = Family::kCoolingReadOut,
          .faults = {{.fault = SerialFault::kCorruptCheck, .skip = 2, .count = 6},
                     {.fault = SerialFault::kEotForBlock, .skip = 8}},
-         .expect = {.code = TOVRIN_ERR_NAK_LIMIT, .received = read_out, .records = 2},
-         .awaiting = "an EOT right after a failed block ends the read-out with its code"},
+         .expect = {.code = TOVRIN_ERR_NAK_LIMIT, .received = read_out, .records = 2}},
         // Block 2 trickles slower than a read may wait: it and the two
         // reads of its remains fail, and the read-out ends with the first
         // record.
         {.name = "CoolingReadOutTrickledBlock",
          .family = Family::kCoolingReadOut,
          .faults = {{.fault = SerialFault::kTrickle, .skip = 2}},
-         .expect = {.code = TOVRIN_ERR_READ, .timeouts = 6, .received = read_out, .records = 1}},
+         .trickle_interval = 0.05,
+         .expect = {.code = TOVRIN_ERR_READ, .timeouts = 6, .received = read_out, .records = 1},
+         .settle = true},
 
-        // Only the read-out's own bound ends a list that never does.
+        // Only the read-out's own bound ends a list that never does. The
+        // last record was acknowledged, so the meter's next block is on
+        // its way: the recovery waits for the line to fall quiet.
         {.name = "CoolingReadOutEndlessRecords",
          .family = Family::kCoolingReadOut,
          .faults = {{.fault = SerialFault::kEndlessRecords}},
          .expect = {.code = TOVRIN_ERR_RECORD_LIMIT,
                     .received = read_out,
                     .records = kReadOutRoom,
-                    .volume_seconds = kRecordBoundSeconds}},
+                    .volume_seconds = kRecordBoundSeconds},
+         .settle = true},
+        // The same with the next exchange at once: that block meets it as
+        // stray replies (the query goes twice, or the NAK limit ends it).
+        {.name = "CoolingReadOutEndlessRecordsThenAtOnce",
+         .family = Family::kCoolingReadOut,
+         .faults = {{.fault = SerialFault::kEndlessRecords}},
+         .expect = {.code = TOVRIN_ERR_RECORD_LIMIT,
+                    .received = read_out,
+                    .records = kReadOutRoom,
+                    .volume_seconds = kRecordBoundSeconds},
+         .awaiting = "the line left quiet after the read-out's record bound (244)"},
 
         {.name = "DisplaySystemNakLimitOnTheSecondPin",
          .family = Family::kDisplaySystem,

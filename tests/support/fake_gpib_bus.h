@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/gpib_bus.h"
+#include "gpib/gpib_bus.h"
 
 namespace tovrin::testing {
 

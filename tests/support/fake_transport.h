@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/transport.h"
+#include "exchange/transport.h"
 
 namespace tovrin::testing {
 
