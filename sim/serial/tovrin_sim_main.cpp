@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     app.add_option("--trickle-interval", trickle_interval,
                    "the pause before each byte of a trickled reply in s (default 0.05)")
         ->check(CLI::Range(0.001, 10.0));
+    app.set_version_flag("--version", "tovrin-sim " TOVRIN_TOOL_VERSION);
     CLI11_PARSE(app, argc, argv);
 
     if (!meters.empty()) {
