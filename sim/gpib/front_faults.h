@@ -7,7 +7,7 @@
 namespace tovrin::sim {
 
 inline constexpr int kFirstFault = TOVRIN_SIM_FAULT_SILENT;
-inline constexpr int kLastFault = TOVRIN_SIM_FAULT_POLL_FAIL;
+inline constexpr int kLastFault = TOVRIN_SIM_FAULT_ENDLESS_RECORDS;
 
 inline bool valid_fault(int fault) {
     return fault >= kFirstFault && fault <= kLastFault;
