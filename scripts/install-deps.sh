@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
-          pkgconf doxygen help2man groff-base)
+          pkgconf doxygen help2man groff-base
+          python3-pytest python3-venv python3-setuptools python3-wheel python3-pip)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,10 +5,12 @@ the simulated meter's control calls and faults."""
 import ctypes
 import json
 import re
+import subprocess
 
 import pytest
 
 import tovrin
+import tovrin.sim
 from tovrin import enums
 from tovrin.sim import _control
 from support import API_JSON, HEADER, SIM_HEADER
@@ -72,6 +74,15 @@ def test_the_sim_faults_are_the_header_s():
                   re.findall(r"TOVRIN_SIM_FAULT_(\w+) = (\d+)", read(SIM_HEADER)))
     assert {f.name: int(f) for f in _control.Fault} == header
     assert re.search(rf"TOVRIN_SIM_ALL_METERS \({_control.ALL_METERS}\)", read(SIM_HEADER))
+
+
+def test_the_serial_line_s_options_are_the_program_s(driver_path):
+    program = tovrin.sim.find_program(driver_path=driver_path)
+    usage = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=30).stdout
+    options = set(re.findall(r"(--[a-z][a-z-]*)", usage))
+    ours = {"--meter", "--bcc", "--transcript", *tovrin.sim.VALUE_OPTIONS.values(),
+            *tovrin.sim.FAULT_OPTIONS.values()}
+    assert sorted(ours - options) == []
 
 
 @pytest.mark.parametrize("seconds, code", [(1e-5, "T10us"), (2.0, "T3s"), (3.0, "T3s"),

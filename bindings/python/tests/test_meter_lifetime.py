@@ -50,7 +50,7 @@ def test_the_library_itself_answers_a_closed_slot_with_232(gpib):
 
 def test_a_raw_open_is_followed_by_the_meters(gpib, serial_line):
     gpib.set_resistance(ADDRESS, 0.0123)
-    line = serial_line(resistance=0.25)
+    serial_line(resistance=0.25)  # COM1 is the line
     with gpib.open(ADDRESS) as on_gpib:
         identity, slot = tovrin.raw.buffer(), ctypes.c_int()
         assert tovrin.raw.tovrin_init_serial(1, 9600, 1.0, 0, 1, 2, identity, 0,

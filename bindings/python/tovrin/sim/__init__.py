@@ -14,7 +14,7 @@ beside it (or at program=, TOVRIN_SIM_PROGRAM, or on PATH).
 
 from ._control import ALL_METERS, Fault
 from ._gpib import GpibSim, find_front
-from ._serial import FAULT_OPTIONS, SerialSim, find_program
+from ._serial import FAULT_OPTIONS, VALUE_OPTIONS, SerialSim, find_program
 
 IDENTITY = "TOVRIN,SIMULATED METER,0,1.0"
 
@@ -30,4 +30,4 @@ def serial(meters=((1, 2),), **options):
 
 
 __all__ = ["ALL_METERS", "FAULT_OPTIONS", "Fault", "GpibSim", "IDENTITY", "SerialSim",
-           "find_front", "find_program", "gpib", "serial"]
+           "VALUE_OPTIONS", "find_front", "find_program", "gpib", "serial"]

@@ -42,3 +42,4 @@ class Fault(enum.IntEnum):
     LOCAL_FAIL = 10
     WAIT_FAIL = 11
     POLL_FAIL = 12
+    ENDLESS_RECORDS = 13

@@ -9,7 +9,7 @@ from .. import _library
 from .._platform import set_gpib_library
 from ..enums import GpibTimeout
 from ..meter import open_gpib
-from ._control import ALL_METERS, PROTOTYPES, Fault
+from ._control import PROTOTYPES, Fault
 
 ENVIRONMENT_VARIABLE = "TOVRIN_SIM_GPIB_LIBRARY"
 

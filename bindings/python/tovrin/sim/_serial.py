@@ -27,6 +27,24 @@ FAULT_OPTIONS = {
     "stray": "--stray",  # text frames answered with a stray byte
     "silent": "--silent",  # frames without a reply
     "eot": "--eot",  # frames answered EOT
+    "noise": "--noise",  # a stray byte ahead of answer blocks
+    "eot_block": "--eot-block",  # EOT instead of answer blocks
+    "hang_up": "--hang-up",  # the line hung up instead of replies
+    "trickle": "--trickle",  # replies one byte at a time (trickle_interval apart)
+    "endless_records": "--endless-records",  # record lists that start over, never ending
+}
+
+
+# SerialSim's keyword arguments that are tovrin-sim's options taking a number.
+VALUE_OPTIONS = {
+    "time_scale": "--time-scale",  # simulated seconds per real second
+    "resistance": "--resistance",  # the test object, ohm
+    "temperature": "--temperature",  # the test object, degrees Celsius
+    "hot_resistance": "--hot-resistance",  # the winding's, ohm (0: 1.3 times the cold one)
+    "tau": "--tau",  # the winding's cooling time constant, s
+    "sample_interval": "--sample-interval",  # the cooling curve's, s
+    "pace": "--pace",  # a slow line: seconds between the pieces of a reply
+    "trickle_interval": "--trickle-interval",  # seconds before each byte of a trickled reply
 }
 
 
@@ -60,7 +78,8 @@ class SerialSim:
     """tovrin-sim serving meters at (group, user) addresses on a new pty, with
     COM port com_port of the driver mapped to it. The test object and the
     cooling law are set at the start; faults hit the next N occurrences on
-    the line (faults={"nak": 2}).
+    the line (faults={"nak": 2}, FAULT_OPTIONS); arguments go to the program
+    as they are.
 
     close() (or the end of a with block) closes the meters opened through
     open(), stops the program and restores the port's default device; then
@@ -69,7 +88,8 @@ class SerialSim:
 
     def __init__(self, meters=((1, 2),), *, block_check=False, com_port=1, time_scale=None,
                  resistance=None, temperature=None, hot_resistance=None, tau=None,
-                 sample_interval=None, pace=None, faults=None, program=None, library=None):
+                 sample_interval=None, pace=None, trickle_interval=None, faults=None,
+                 arguments=(), program=None, library=None):
         if sys.platform == "win32":
             raise OSError("tovrin-sim serves a pty on POSIX only; on Windows run it with --port "
                           "on one end of a null-modem pair")
@@ -84,20 +104,22 @@ class SerialSim:
         self._errors = None
         self._work = tempfile.mkdtemp(prefix="tovrin-sim-")
         self._transcript = os.path.join(self._work, "transcript.txt")
-        arguments = [self.program, "--transcript", self._transcript]
+        command = [self.program, "--transcript", self._transcript]
         for group, user in self.meters:
-            arguments += ["--meter", f"{group},{user}"]
+            command += ["--meter", f"{group},{user}"]
         if self.block_check:
-            arguments.append("--bcc")
-        for value, name in ((time_scale, "--time-scale"), (resistance, "--resistance"),
-                            (temperature, "--temperature"), (hot_resistance, "--hot-resistance"),
-                            (tau, "--tau"), (sample_interval, "--sample-interval"),
-                            (pace, "--pace")):
-            arguments += _options(value, name)
+            command.append("--bcc")
+        values = {"time_scale": time_scale, "resistance": resistance,
+                  "temperature": temperature, "hot_resistance": hot_resistance, "tau": tau,
+                  "sample_interval": sample_interval, "pace": pace,
+                  "trickle_interval": trickle_interval}
+        for keyword, option in VALUE_OPTIONS.items():
+            command += _options(values[keyword], option)
         for fault, count in (faults or {}).items():
-            arguments += [FAULT_OPTIONS[fault], str(int(count))]
+            command += [FAULT_OPTIONS[fault], str(int(count))]
+        command += [str(argument) for argument in arguments]
         try:
-            self.device = self._start(arguments)
+            self.device = self._start(command)
             set_serial_device(com_port, self.device)
         except BaseException:
             self._stop()
