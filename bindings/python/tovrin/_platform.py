@@ -9,6 +9,9 @@ from .errors import library_message, raise_for, status_text
 
 def _call(name, *args):
     library = _library.load()
+    if not library.has(name):
+        # An extension a library older than this package does not have.
+        raise NotImplementedError(f"the tovrin library at {library.path} has no {name}")
     with library.lock:
         raise_for(library, name, library.function(name)(*args))
 
