@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "model/fault_counter.h"
+
 namespace tovrin::sim {
 
 enum class SerialFault {
@@ -46,17 +48,14 @@ inline constexpr char kStrayByte = '?';
 
 class SerialFaults {
 public:
-    void inject(SerialFault fault, int skip, int count);
+    void inject(SerialFault fault, int skip, int count) { counter(fault).arm(skip, count); }
     // Whether this occurrence of fault is hit; counts it either way.
-    bool take(SerialFault fault);
+    bool take(SerialFault fault) { return counter(fault).take(); }
     void clear() { *this = SerialFaults{}; }
 
 private:
-    struct Counter {
-        int skip = 0;
-        int count = 0;
-    };
-    Counter counters_[kSerialFaultCount];
+    FaultCounter& counter(SerialFault fault) { return counters_[static_cast<std::size_t>(fault)]; }
+    FaultCounter counters_[kSerialFaultCount];
 };
 
 }  // namespace tovrin::sim
