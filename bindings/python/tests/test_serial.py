@@ -98,3 +98,10 @@ def test_the_line_refuses_a_meter_address_nobody_has(serial_line):
     assert caught.value.status == 231
     line.close()
     assert line.messages() == []
+
+
+def test_a_program_that_refuses_its_options_says_why(serial_line):
+    with pytest.raises(RuntimeError, match="--meter takes GROUP,USER with 0..15 each"):
+        serial_line(meters=[(16, 1)])
+    with pytest.raises(ValueError, match="no such faults of the line"):
+        serial_line(faults={"nack": 1})

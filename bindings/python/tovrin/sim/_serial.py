@@ -93,6 +93,10 @@ class SerialSim:
         if sys.platform == "win32":
             raise OSError("tovrin-sim serves a pty on POSIX only; on Windows run it with --port "
                           "on one end of a null-modem pair")
+        unknown = sorted(set(faults or {}) - set(FAULT_OPTIONS))
+        if unknown:
+            raise ValueError(f"no such faults of the line: {unknown}; "
+                             f"known: {sorted(FAULT_OPTIONS)}")
         self._driver = _library.load(library)
         self.program = find_program(program, self._driver.path)
         self.meters = [tuple(meter) for meter in meters]
