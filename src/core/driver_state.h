@@ -33,6 +33,13 @@ struct SerialSlot {
     int userAddress = -1;   // 0..15, -1 when free
 };
 
+// The outcome of claiming a slot for an open: code 0 and the slot, or the
+// code of the failure and slot 0.
+struct OpenedSlot {
+    int code;
+    int slot;
+};
+
 struct InstrumentTable {
     GpibSlot gpib[kGpibSlotCount];
     SerialSlot serial[kSerialSlotCount];

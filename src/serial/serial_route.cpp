@@ -1,9 +1,11 @@
-// The serial route of the message exchange: a command is a text frame
-// confirmed with ACK; a query is the same, then a poll for its answer block.
-// Each exchange runs under its total bound (ExchangeBound).
+// The serial route: a command is a text frame confirmed with ACK; a query is
+// the same, then a poll for its answer block. Each exchange resolves its
+// slot once and runs under its total bound (ExchangeBound). Without service
+// request, the measurement wait polls the event registers.
+#include "exchange/record_source.h"
+#include "exchange/transport.h"
 #include "serial/serial_protocol.h"
 #include "serial/serial_slots.h"
-#include "exchange/transport.h"
 
 namespace tovrin::comm {
 
@@ -16,20 +18,32 @@ public:
     int send_command(int slot, const char* message, std::size_t length) override {
         // Refused before anything touches the line, the input flush included.
         if (holds_reserved_byte({message, length})) return TOVRIN_ERR_RESERVED_BYTE;
-        ExchangeBound bound(slot);
-        return serial_send_message(slot, kTextSelect, {message, length});
+        const core::SerialSlot* entry = open_serial_slot(slot);
+        if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
+        ExchangeBound bound(*entry);
+        return serial_send_message(*entry, kTextSelect, {message, length});
     }
 
     int send_query(int slot, const char* message, std::size_t length, char* answer) override {
         if (holds_reserved_byte({message, length})) return TOVRIN_ERR_RESERVED_BYTE;
-        ExchangeBound bound(slot);
+        const core::SerialSlot* entry = open_serial_slot(slot);
+        if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
+        ExchangeBound bound(*entry);
         // The command frame is acknowledged before the poll goes out.
-        int code = serial_send_message(slot, kTextSelect, {message, length});
+        int code = serial_send_message(*entry, kTextSelect, {message, length});
         // A failed read leaves what arrived of the answer: nothing yet.
         if (code == TOVRIN_ERR_READ) answer[0] = '\0';
         if (code != 0) return code;
-        return serial_poll_answer(slot, kPollSelect, {}, answer);
+        return serial_poll_answer(*entry, kPollSelect, {}, answer);
     }
+
+    MeasurementEvent wait_event(int /*slot*/, EventCursor& cursor) override {
+        return polled_event(cursor);
+    }
+
+    bool clears_event_status_after_abort() const override { return true; }
+
+    RecordSource& record_source() override { return serial_record_source(); }
 };
 
 SerialRoute serial_route;

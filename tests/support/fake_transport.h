@@ -1,6 +1,8 @@
 // A scripted message route for tests of the exported functions: records
 // every command and query in order, answers queries from a script, and fails
-// the exchange a test names. Installed for one interface kind.
+// the exchange a test names. Installed for one interface kind. It has no
+// service request: the measurement wait polls the event registers as over
+// RS-232, and the cooling read-out finds no records.
 #pragma once
 
 #include <deque>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/record_source.h"
 #include "exchange/transport.h"
 
 namespace tovrin::testing {
@@ -41,13 +44,32 @@ public:
     bool slot_open(int slot) const override { return open_slots.count(slot) != 0; }
     int send_command(int slot, const char* message, std::size_t length) override;
     int send_query(int slot, const char* message, std::size_t length, char* answer) override;
+    comm::MeasurementEvent wait_event(int, comm::EventCursor& cursor) override {
+        return comm::polled_event(cursor);
+    }
+    bool clears_event_status_after_abort() const override { return true; }
+    comm::RecordSource& record_source() override { return no_records_; }
 
     // The messages without their final line feed, for readable assertions.
     std::vector<std::string> texts() const;
 
 private:
+    class NoRecords final : public comm::RecordSource {
+    public:
+        const comm::ReadoutRules& rules() const override { return rules_; }
+        int begin(int) override { return 0; }
+        comm::RecordStep next(int, char*, std::size_t) override {
+            return comm::RecordStep{.kind = comm::RecordStep::kEnd, .code = 0};
+        }
+
+    private:
+        comm::ReadoutRules rules_{
+            .failures_in_row = 1, .failure_without_records = 0, .count_on_failure = true};
+    };
+
     int record(const char* message, std::size_t length);
     std::map<int, int> failures_;
+    NoRecords no_records_;
 };
 
 }  // namespace tovrin::testing

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/driver_state.h"
 #include "exchange/record_source.h"
 #include "serial/serial_port.h"
 #include "serial/serial_slots.h"
-#include "core/driver_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         FakePortTest::SetUp();
         core::init_driver_tables();
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.nak_retry_limit = 5;
         state.block_check_enabled = 1;
         port.calls.clear();
