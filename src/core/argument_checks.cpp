@@ -26,4 +26,11 @@ int check_args(std::initializer_list<IntCheck> checks) {
     return 0;
 }
 
+int first_failure(std::initializer_list<int> codes) {
+    for (int code : codes) {
+        if (code != 0) return code;
+    }
+    return 0;
+}
+
 }  // namespace tovrin::core

@@ -35,4 +35,8 @@ inline IntCheck instrument_check(int instrumentID) {
 // first that fails (the later ones are not looked at).
 int check_args(std::initializer_list<IntCheck> checks);
 
+// The results of checks in their documented order: 0, or the first code.
+// A check only answers, so all of them may have run.
+int first_failure(std::initializer_list<int> codes);
+
 }  // namespace tovrin::core

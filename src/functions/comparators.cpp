@@ -45,15 +45,11 @@ int check_limit_args(int instrumentID, int comparatorState, int barDisplay, int 
 }
 
 int check_tolerance_values(double lowerLimit, double upperLimit, double nominal) {
-    const int codes[] = {
+    return core::first_failure({
         core::check_finite_arg(lowerLimit, kLowerLimitCode),
         core::check_finite_arg(upperLimit, kUpperLimitCode),
         core::check_finite_arg(nominal, kToleranceNominalCode),
-    };
-    for (int code : codes) {
-        if (code != 0) return code;
-    }
-    return 0;
+    });
 }
 
 int check_class_values(const double* limit18, double nominal) {

@@ -25,7 +25,7 @@ int release(int slot, int code) {
 // standard rates.
 int check_open_args(int COMPort, int baudRate, double timeout_seconds, int blockCheck,
                     int groupAddress, int userAddress, int reset) {
-    const int codes[] = {
+    return core::first_failure({
         check_int_arg(COMPort, 1, 4, -1),
         check_int_arg(baudRate, 1200, 19200, -2),
         check_real_arg(timeout_seconds, 0.0, 72000.0, -3),
@@ -33,11 +33,7 @@ int check_open_args(int COMPort, int baudRate, double timeout_seconds, int block
         check_int_arg(groupAddress, 0, 15, -5),
         check_int_arg(userAddress, 0, 15, -6),
         check_int_arg(reset, 0, 1, -7),
-    };
-    for (int code : codes) {
-        if (code != 0) return code;
-    }
-    return 0;
+    });
 }
 
 }  // namespace
