@@ -68,7 +68,7 @@ extern DriverState state;
 void init_driver_tables();
 
 // Puts this state back to its value at load. Tests reach it through
-// comm::reset_process_state, which also resets the bus layers.
+// exchange::reset_process_state, which also resets the bus layers.
 void reset_driver_state();
 
 }  // namespace tovrin::core

@@ -3,7 +3,7 @@
 #include "core/driver_state.h"
 #include "exchange/message_exchange.h"
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 using core::state;
 
@@ -19,4 +19,4 @@ int query_command(int instrumentID, const char* pattern,
     return query(instrumentID, state.command_buffer, state.command_buffer);
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

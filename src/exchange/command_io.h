@@ -6,7 +6,7 @@
 
 #include "core/command_format.h"
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 // Sends one command. Returns 0, 238 when the formatted text does not fit
 // (nothing sent), or the exchange's code.
@@ -36,4 +36,4 @@ private:
     int code_ = 0;
 };
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

@@ -7,7 +7,7 @@
 #include "exchange/transport.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 using core::state;
 
@@ -46,20 +46,21 @@ int query(int slot, const char* text, char* answer) {
     return route.send_query(slot, state.message_buffer, length, answer);
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange
 
 using namespace tovrin;
 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID,
                                                        const char* sendSCPIMessage) {
-    return core::exported_call(__func__, instrumentID,
-                               [&] { return comm::send_message(instrumentID, sendSCPIMessage); });
+    return core::exported_call(__func__, instrumentID, [&] {
+        return exchange::send_message(instrumentID, sendSCPIMessage);
+    });
 }
 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID,
                                                           const char* sendSCPIMessage,
                                                           char* answer_fromSlave) {
     return core::exported_call(__func__, instrumentID, [&] {
-        return comm::query(instrumentID, sendSCPIMessage, answer_fromSlave);
+        return exchange::query(instrumentID, sendSCPIMessage, answer_fromSlave);
     });
 }

@@ -4,7 +4,7 @@
 // the driver that talks to the instrument comes here, never through them.
 #pragma once
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 // Sends text. Returns 0; 232 when slot is not open on the current bus and
 // 238 when text is longer than tovrin_MAX_CMD (nothing sent either way; no
@@ -15,4 +15,4 @@ int send_message(int slot, const char* text);
 // may be answer itself). Returns as send_message.
 int query(int slot, const char* text, char* answer);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

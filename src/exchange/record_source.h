@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 struct RecordStep {
     enum Kind {
@@ -52,16 +52,4 @@ public:
     virtual RecordStep next(int slot, char* record, std::size_t size) = 0;
 };
 
-// Each acknowledged answer block is one record, without its line end. A
-// record whose text runs past what a block holds is acknowledged and
-// dropped (241), and the EOT at the end reports it once more (241); an EOT
-// after refused blocks is the instrument giving the record up (300). Those
-// two failures are followed by the end.
-RecordSource& serial_record_source();
-
-// Each record of the answer line, read one byte per ibrd. A record that does
-// not fit into record is no record: the rest of the line is read and dropped
-// and the step is a failure (231). A read that delivers no byte is 303.
-RecordSource& gpib_record_source();
-
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <iterator>
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 class RecordSource;
 
@@ -84,11 +84,7 @@ public:
 Transport& current_transport();
 
 // Replaces the route of one interface kind; nullptr restores the built-in
-// one. Tests only.
+// one (gpib_transport, serial_transport). Tests only.
 void set_transport(int interface_kind, Transport* transport);
 
-// The built-in routes.
-Transport& gpib_transport();
-Transport& serial_transport();
-
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

@@ -66,7 +66,7 @@ int read_counters(const char* function, int instrumentID, const char* query, int
         if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
             return code;
         }
-        if (int code = comm::query_command(instrumentID, query); code != 0) return code;
+        if (int code = exchange::query_command(instrumentID, query); code != 0) return code;
         core::parse_int_list(state.command_buffer, data, count);
         return 0;
     });
@@ -92,13 +92,13 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_comp_limit(int instrumentID, int co
                 return code;
             }
         }
-        if (int code = comm::send_command(instrumentID, ":SORT:STATE %i", {comparatorState});
+        if (int code = exchange::send_command(instrumentID, ":SORT:STATE %i", {comparatorState});
             code != 0) {
             return code;
         }
         // Sorting off leaves limits, nominal and display menu as the instrument has them.
         if (comparatorState == kSortingOff) return 0;
-        int code = comm::CommandSequence(instrumentID)
+        int code = exchange::CommandSequence(instrumentID)
                        .send(":DISP:MENU %i", {barDisplay})
                        .send(":SORT:COMP:NOM %f", {nominal})
                        .send(kLowerLimitCommands[unit], {lowerLimit})
@@ -131,12 +131,12 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_class_comp_limit(int instrumentID, 
         if (comparatorState != kSortingOff) {
             if (int code = check_class_values(limit18, nominal); code != 0) return code;
         }
-        if (int code = comm::send_command(instrumentID, ":SORT:STATE %i", {comparatorState});
+        if (int code = exchange::send_command(instrumentID, ":SORT:STATE %i", {comparatorState});
             code != 0) {
             return code;
         }
         if (comparatorState == kSortingOff) return 0;
-        comm::CommandSequence commands(instrumentID);
+        exchange::CommandSequence commands(instrumentID);
         commands.send(":DISP:MENU %i", {barDisplay}).send(":SORT:BINN:NOM %f", {nominal});
         for (int limit = 1; limit <= tovrin_MAX_BINN_LIMIT; ++limit) {
             commands.send(kClassLimitCommands[unit], {limit, limit18[limit - 1]});

@@ -44,9 +44,9 @@ void store_record(const char* record, const CurveOutputs& out, int index) {
 }
 
 core::CallResult read_out(int instrumentID, const CurveOutputs& out) {
-    if (int code = comm::send_command(instrumentID, "CCUR:DATA?"); code != 0) return code;
-    comm::RecordSource& source = comm::current_transport().record_source();
-    const comm::ReadoutRules& rules = source.rules();
+    if (int code = exchange::send_command(instrumentID, "CCUR:DATA?"); code != 0) return code;
+    exchange::RecordSource& source = exchange::current_transport().record_source();
+    const exchange::ReadoutRules& rules = source.rules();
     if (int code = source.begin(instrumentID); code != 0) return code;
 
     int stored = 0;
@@ -55,8 +55,8 @@ core::CallResult read_out(int instrumentID, const CurveOutputs& out) {
     int records_read = 0;
     int last_failure = 0;
     for (;;) {
-        comm::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
-        if (step.kind == comm::RecordStep::kFailure) {
+        exchange::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
+        if (step.kind == exchange::RecordStep::kFailure) {
             last_failure = step.code;
             if (++failures < rules.failures_in_row) continue;
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
@@ -67,12 +67,12 @@ core::CallResult read_out(int instrumentID, const CurveOutputs& out) {
         }
         // An end right after a failed record is the instrument giving that
         // record up: records were lost, so it is the failure's result.
-        if (step.kind == comm::RecordStep::kEnd && failures > 0) {
+        if (step.kind == exchange::RecordStep::kEnd && failures > 0) {
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
             return last_failure;
         }
         failures = 0;
-        if (step.kind == comm::RecordStep::kEnd) break;
+        if (step.kind == exchange::RecordStep::kEnd) break;
         // The rest of such an answer is left unread: it has no end to read to.
         if (records_read++ == kMaxRecordsRead) {
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
@@ -84,7 +84,7 @@ core::CallResult read_out(int instrumentID, const CurveOutputs& out) {
         } else {
             dropped = true;
         }
-        if (step.kind == comm::RecordStep::kLastRecord) break;
+        if (step.kind == exchange::RecordStep::kLastRecord) break;
     }
     *out.numbers_ofValues = stored;
     if (dropped) return TOVRIN_ERR_TOO_MANY_RECORDS;

@@ -46,8 +46,8 @@ int check_manual_temperature(const TemperatureCommands& commands, int measure, d
 int set_temperature(int instrumentID, const TemperatureCommands& commands, int measure,
                     double manualCel) {
     return measure == kMeasureTemperature
-               ? comm::send_command(instrumentID, commands.measure)
-               : comm::send_command(instrumentID, commands.enter, {manualCel});
+               ? exchange::send_command(instrumentID, commands.measure)
+               : exchange::send_command(instrumentID, commands.enter, {manualCel});
 }
 
 // The two measure-or-enter functions: instrumentID, the switch, then the
@@ -74,7 +74,7 @@ int read_temperature(const char* function, int instrumentID, const char* query, 
         if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
             return code;
         }
-        if (int code = comm::query_command(instrumentID, query); code != 0) return code;
+        if (int code = exchange::query_command(instrumentID, query); code != 0) return code;
         core::parse_reading(state.command_buffer, *valueCel);  // "<value>CEL"
         return 0;
     });
@@ -91,7 +91,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_state(int instrumentID, int co
             code != 0) {
             return code;
         }
-        return comm::send_command(instrumentID, ":CCUR:STATE %i", {coolingCurveState});
+        return exchange::send_command(instrumentID, ":CCUR:STATE %i", {coolingCurveState});
     });
 }
 
@@ -107,7 +107,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_init(int instrumentID,
             return code;
         }
         if (int code = core::check_finite_arg(delaysec, kDelayCode); code != 0) return code;
-        comm::CommandSequence commands(instrumentID);
+        exchange::CommandSequence commands(instrumentID);
         if (coolingMemoryClear == kClearMemory) commands.send(":CCUR:CLE");
         return commands.send(":CCUR:DEL %f", {delaysec}).code();
     });
@@ -121,7 +121,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_man_Rk(int instrumentID, doubl
         if (int code = core::check_finite_arg(manualRcoolOhm, kColdResistanceCode); code != 0) {
             return code;
         }
-        return comm::send_command(instrumentID, ":CCUR:CRES %f", {manualRcoolOhm});
+        return exchange::send_command(instrumentID, ":CCUR:CRES %f", {manualRcoolOhm});
     });
 }
 
@@ -135,7 +135,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_read_RK(int instrumentID, doub
         if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
             return code;
         }
-        if (int code = comm::query_command(instrumentID, "CCUR:CRES?"); code != 0) return code;
+        if (int code = exchange::query_command(instrumentID, "CCUR:CRES?"); code != 0) return code;
         core::parse_reading(state.command_buffer, *value, unit, tovrin_MAX_CMD);
         return 0;
     });

@@ -32,8 +32,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_corr_set_tk(int instrumentID, int n
             code != 0) {
             return code;
         }
-        return comm::send_command(instrumentID, ":SENS:CORR:TCOM:TCO%i %i",
-                                  {number_ofCoeff, coeffValueppmk});
+        return exchange::send_command(instrumentID, ":SENS:CORR:TCOM:TCO%i %i",
+                                      {number_ofCoeff, coeffValueppmk});
     });
 }
 
@@ -50,7 +50,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_corr_state(int instrumentID, int co
             return code;
         }
         if (int code =
-                comm::send_command(instrumentID, ":SENS:CORR:TCOM:AUTO %i", {correctionType});
+                exchange::send_command(instrumentID, ":SENS:CORR:TCOM:AUTO %i", {correctionType});
             code != 0) {
             return code;
         }
@@ -62,13 +62,13 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_corr_state(int instrumentID, int co
                 code != 0) {
                 return code;
             }
-            if (int code =
-                    comm::send_command(instrumentID, ":SENS:CORR:TCOM:MAN %f", {manualTemperature});
+            if (int code = exchange::send_command(instrumentID, ":SENS:CORR:TCOM:MAN %f",
+                                                  {manualTemperature});
                 code != 0) {
                 return code;
             }
         }
-        return comm::send_command(instrumentID, ":SENS:CORR %i", {correctionState});
+        return exchange::send_command(instrumentID, ":SENS:CORR %i", {correctionState});
     });
 }
 
@@ -78,7 +78,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_get_temp(int instrumentID,
         if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
             return code;
         }
-        if (int code = comm::query_command(instrumentID, ":SENS:CORR:TCOM:MAN?"); code != 0) {
+        if (int code = exchange::query_command(instrumentID, ":SENS:CORR:TCOM:MAN?"); code != 0) {
             return code;
         }
         core::parse_reading(state.command_buffer, *currentTemperature);  // "23.5CEL"

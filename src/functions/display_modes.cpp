@@ -100,7 +100,7 @@ int check_mode_data(const DisplayMode& mode, const DisplayData& data) {
 // Selection and data first, the switch last: a failure on the way leaves
 // the calculation off.
 int send_mode(int instrumentID, const DisplayMode& mode, const DisplayData& data) {
-    comm::CommandSequence commands(instrumentID);
+    exchange::CommandSequence commands(instrumentID);
     commands.send(mode.calculation);
     for (const DataCommand& command : mode.data) {
         if (command.pattern == nullptr) break;
@@ -138,7 +138,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int cal
             if (int code = check_mode_data(mode, data); code != 0) return code;
         }
         // Also when switching on: data must not reach a running calculation.
-        if (int code = comm::send_command(instrumentID, ":CALC:STATE OFF"); code != 0) return code;
+        if (int code = exchange::send_command(instrumentID, ":CALC:STATE OFF"); code != 0)
+            return code;
         if (calculateState == kCalculationOff) return 0;
         return send_mode(instrumentID, mode, data);
     });

@@ -18,7 +18,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_disp_enable(int instrumentID, int D
             code != 0) {
             return code;
         }
-        return comm::send_command(instrumentID, ":DISP:ENAB %i\n", {Display});
+        return exchange::send_command(instrumentID, ":DISP:ENAB %i\n", {Display});
     });
 }
 
@@ -31,7 +31,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_disp_contrast(int instrumentID,
         if (int code = core::check_real_arg(displayContrast, 0.0, 1.0, -2); code != 0) {
             return code;
         }
-        return comm::send_command(instrumentID, ":DISP:CONT %f", {displayContrast});
+        return exchange::send_command(instrumentID, ":DISP:CONT %f", {displayContrast});
     });
 }
 
@@ -46,7 +46,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_system_output(int instrumentID, int
             return code;
         }
         // pin 21 drives TTLTRG0 and goes first; pin 3 drives TTLTRG1.
-        return comm::CommandSequence(instrumentID)
+        return exchange::CommandSequence(instrumentID)
             .send(":OUTP:TTLTRG0:LEVEL %i", {pin21})
             .send(":OUTP:TTLTRG1:LEVEL %i", {pin3})
             .code();
@@ -65,7 +65,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_system_keyboard(int instrumentID, i
             code != 0) {
             return code;
         }
-        return comm::CommandSequence(instrumentID)
+        return exchange::CommandSequence(instrumentID)
             .send(core::keyboard_access_commands[keyboardAccess])
             .send(":SYST:KLOC %i\n", {keyboardState})
             .code();
@@ -81,6 +81,6 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_system_buzzer(int instrumentID, int
             code != 0) {
             return code;
         }
-        return comm::send_command(instrumentID, ":SYSTEM:BEEPER %i", {buzzer});
+        return exchange::send_command(instrumentID, ":SYSTEM:BEEPER %i", {buzzer});
     });
 }

@@ -30,7 +30,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_config_meas_sequence(int instrument
             code != 0) {
             return code;
         }
-        return comm::CommandSequence(instrumentID)
+        return exchange::CommandSequence(instrumentID)
             .send(core::line_frequency_commands[frequency])
             .send(":SENSE:RES:APER %i", {time_base})
             .send(":SENSE:RES:AVER %i", {averaging})
@@ -51,7 +51,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_config_meas_mode(int instrumentID, 
             code != 0) {
             return code;
         }
-        return comm::CommandSequence(instrumentID)
+        return exchange::CommandSequence(instrumentID)
             .send(":INIT:CONT %i", {measurementMode})
             .send(core::range_commands[range])
             .send(core::resolution_commands[resolution])
@@ -73,7 +73,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_config_meas_current(int instrumentI
         }
         // The current reference is switched off on every call, whatever the
         // arguments ask for.
-        return comm::CommandSequence(instrumentID)
+        return exchange::CommandSequence(instrumentID)
             .send(core::current_shape_commands[currentShape])
             .send(":SOUR:CURR:REF:STAT OFF")
             .send(core::current_level_commands[currentLevel])
@@ -94,6 +94,6 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_config_meas_grounding(int instrumen
         }
         const char* command =
             core::load_and_ground_commands[kFirstGroundCommand + measurementGround];
-        return comm::send_command(instrumentID, command);
+        return exchange::send_command(instrumentID, command);
     });
 }

@@ -58,9 +58,9 @@ struct MeasurementWait {
     int instrumentID;
     double* measuredValue;
     char* unit;
-    comm::Transport& bus;
+    exchange::Transport& bus;
     std::chrono::milliseconds started;
-    comm::EventCursor events{};
+    exchange::EventCursor events{};
     int operationEvents = 0;  // replaced by every operation event answer
     int eventStatus = 0;
     core::CallResult result = 0;
@@ -85,17 +85,17 @@ WaitState check_end(MeasurementWait& wait) {
 
 WaitState wait_event(MeasurementWait& wait) {
     if (wait.events.at_pass_start() && past_bound(wait)) return WaitState::StopAtBound;
-    comm::MeasurementEvent event = wait.bus.wait_event(wait.instrumentID, wait.events);
+    exchange::MeasurementEvent event = wait.bus.wait_event(wait.instrumentID, wait.events);
     switch (event.kind) {
-        case comm::MeasurementEvent::kEventStatus:
+        case exchange::MeasurementEvent::kEventStatus:
             return WaitState::ReadEventStatus;
-        case comm::MeasurementEvent::kOperationEvent:
+        case exchange::MeasurementEvent::kOperationEvent:
             return WaitState::ReadOperationEvents;
-        case comm::MeasurementEvent::kStaleRequest:
+        case exchange::MeasurementEvent::kStaleRequest:
             return WaitState::WaitEvent;
-        case comm::MeasurementEvent::kQuiet:
+        case exchange::MeasurementEvent::kQuiet:
             return WaitState::Quiet;
-        case comm::MeasurementEvent::kFailure:
+        case exchange::MeasurementEvent::kFailure:
             break;
     }
     return finish(wait, event.code);
@@ -123,7 +123,7 @@ WaitState quiet(MeasurementWait& wait) {
 }
 
 WaitState stop_and_report(MeasurementWait& wait) {
-    if (int code = comm::send_command(wait.instrumentID, kAbort); code != 0) {
+    if (int code = exchange::send_command(wait.instrumentID, kAbort); code != 0) {
         return finish(wait, code);
     }
     if (wait.bus.clears_event_status_after_abort()) {
@@ -146,14 +146,14 @@ WaitState stop_and_report(MeasurementWait& wait) {
 // The measurement has not ended within the bound: the meter is stopped so
 // that it does not go on measuring (or requesting service) behind the caller.
 WaitState stop_at_bound(MeasurementWait& wait) {
-    if (int code = comm::send_command(wait.instrumentID, kAbort); code != 0) {
+    if (int code = exchange::send_command(wait.instrumentID, kAbort); code != 0) {
         return finish(wait, code);
     }
     return finish(wait, TOVRIN_ERR_MEAS_TIMEOUT);
 }
 
 WaitState fetch(MeasurementWait& wait) {
-    if (int code = comm::query_command(wait.instrumentID, ":FETCH?"); code != 0) {
+    if (int code = exchange::query_command(wait.instrumentID, ":FETCH?"); code != 0) {
         return finish(wait, code);
     }
     core::parse_reading(state.command_buffer, *wait.measuredValue, wait.unit, tovrin_MAX_CMD);
@@ -201,7 +201,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID) {
         if (int code = instrument::query_operation_event(instrumentID, earlier_events); code != 0) {
             return code;
         }
-        return comm::send_command(instrumentID, ":INIT");
+        return exchange::send_command(instrumentID, ":INIT");
     });
 }
 
@@ -218,7 +218,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_meas_read(int instrumentID, double*
         MeasurementWait wait{.instrumentID = instrumentID,
                              .measuredValue = measuredValue,
                              .unit = unit,
-                             .bus = comm::current_transport(),
+                             .bus = exchange::current_transport(),
                              .started = core::monotonic_clock().now()};
         WaitState current = WaitState::CheckEnd;
         while (current != WaitState::Finished) current = step(current, wait);

@@ -11,7 +11,7 @@ int send_single_command(const char* function, int instrumentID, const char* comm
         if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
             return code;
         }
-        return comm::send_command(instrumentID, command);
+        return exchange::send_command(instrumentID, command);
     });
 }
 

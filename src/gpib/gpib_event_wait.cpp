@@ -4,7 +4,7 @@
 #include "gpib/gpib_slots.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
 
@@ -13,22 +13,23 @@ constexpr unsigned kEventStatusSummary = 32;
 constexpr unsigned kRequestService = 64;
 constexpr unsigned kOperationSummary = 128;
 
-MeasurementEvent event(MeasurementEvent::Kind kind) {
-    return MeasurementEvent{.kind = kind, .code = 0};
+exchange::MeasurementEvent event(exchange::MeasurementEvent::Kind kind) {
+    return exchange::MeasurementEvent{.kind = kind, .code = 0};
 }
 
-MeasurementEvent bus_failure(const BusOutcome& outcome) {
-    return MeasurementEvent{.kind = MeasurementEvent::kFailure,
-                            .code = outcome.iberr != 0 ? outcome.iberr : TOVRIN_ERR_READ};
+exchange::MeasurementEvent bus_failure(const BusOutcome& outcome) {
+    return exchange::MeasurementEvent{.kind = exchange::MeasurementEvent::kFailure,
+                                      .code = outcome.iberr != 0 ? outcome.iberr : TOVRIN_ERR_READ};
 }
 
 }  // namespace
 
-MeasurementEvent gpib_wait_event(int slot) {
+exchange::MeasurementEvent gpib_wait_event(int slot) {
     // ibwait and ibrsp go straight to the descriptor; a closed slot has none.
     const core::GpibSlot* entry = open_gpib_slot(slot);
     if (entry == nullptr) {
-        return MeasurementEvent{.kind = MeasurementEvent::kFailure, .code = TOVRIN_ERR_NOT_OPEN};
+        return exchange::MeasurementEvent{.kind = exchange::MeasurementEvent::kFailure,
+                                          .code = TOVRIN_ERR_NOT_OPEN};
     }
     if (BusOutcome waited = gpib_wait_for_service(*entry); waited.failed) {
         return bus_failure(waited);
@@ -40,14 +41,17 @@ MeasurementEvent gpib_wait_event(int slot) {
     // 96 and 192 are the bytes the open's enables produce; any other byte is
     // judged by its summary bits, so that a summary left set is always read
     // (which clears it) rather than polled again on every time-out.
-    if ((status_byte & kEventStatusSummary) != 0) return event(MeasurementEvent::kEventStatus);
-    if ((status_byte & kOperationSummary) != 0) return event(MeasurementEvent::kOperationEvent);
+    if ((status_byte & kEventStatusSummary) != 0)
+        return event(exchange::MeasurementEvent::kEventStatus);
+    if ((status_byte & kOperationSummary) != 0)
+        return event(exchange::MeasurementEvent::kOperationEvent);
     // A request whose reason is gone: raised for an event that has been read
     // since (the start reads the operation events), and kept by the meter
     // until this poll. The poll has cleared it.
-    if ((status_byte & kRequestService) != 0) return event(MeasurementEvent::kStaleRequest);
+    if ((status_byte & kRequestService) != 0)
+        return event(exchange::MeasurementEvent::kStaleRequest);
     // No summary: a time-out without request.
-    return event(MeasurementEvent::kQuiet);
+    return event(exchange::MeasurementEvent::kQuiet);
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

@@ -4,13 +4,13 @@
 
 #include "exchange/transport.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 // Sleeps in ibwait until the instrument requests service or the bus time-out
 // expires, then serial-polls the status byte and tells which register to
 // read. A failed ibwait or ibrsp is kFailure with iberr (231 for EDVR, whose
 // 0 must not read as success); a slot that is not open is kFailure with 232
 // before any bus call.
-MeasurementEvent gpib_wait_event(int slot);
+exchange::MeasurementEvent gpib_wait_event(int slot);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

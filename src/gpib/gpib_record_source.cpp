@@ -1,11 +1,13 @@
 // Cooling-curve records over GPIB: one line of records separated by "," and
 // ended by a line feed, read one byte per ibrd.
+#include "gpib/gpib_record_source.h"
+
 #include "exchange/record_source.h"
 #include "gpib/gpib_route.h"
 #include "gpib/gpib_slots.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
 
@@ -33,26 +35,26 @@ void drop_rest_of_line(const core::GpibSlot& slot) {
     }
 }
 
-RecordStep failure(int code) {
-    return RecordStep{.kind = RecordStep::kFailure, .code = code};
+exchange::RecordStep failure(int code) {
+    return exchange::RecordStep{.kind = exchange::RecordStep::kFailure, .code = code};
 }
 
 // One line read byte by byte: a failed read leaves the rest of the line
 // unknown, so the read-out ends at once.
-constexpr ReadoutRules kGpibRules{
+constexpr exchange::ReadoutRules kGpibRules{
     .failures_in_row = 1,
     .failure_without_records = TOVRIN_ERR_NO_RECORDS,
     .count_on_failure = false,
 };
 
-class GpibRecordSource final : public RecordSource {
+class GpibRecordSource final : public exchange::RecordSource {
 public:
-    const ReadoutRules& rules() const override { return kGpibRules; }
+    const exchange::ReadoutRules& rules() const override { return kGpibRules; }
 
     // The answer follows the query without a request of its own.
     int begin(int slot) override { return gpib_require_open(slot); }
 
-    RecordStep next(int slot, char* record, std::size_t size) override {
+    exchange::RecordStep next(int slot, char* record, std::size_t size) override {
         const core::GpibSlot* entry = open_gpib_slot(slot);
         if (entry == nullptr) return failure(TOVRIN_ERR_NOT_OPEN);
         std::size_t length = 0;
@@ -68,9 +70,10 @@ public:
             }
             if (byte == kRecordSeparator || byte == kLineEnd) {
                 record[length] = '\0';
-                RecordStep::Kind kind =
-                    byte == kLineEnd ? RecordStep::kLastRecord : RecordStep::kRecord;
-                return RecordStep{.kind = kind, .code = 0};
+                exchange::RecordStep::Kind kind = byte == kLineEnd
+                                                      ? exchange::RecordStep::kLastRecord
+                                                      : exchange::RecordStep::kRecord;
+                return exchange::RecordStep{.kind = kind, .code = 0};
             }
             // A record cut to fit would be stored as another one; it is a
             // failed read instead, and the rest of the answer goes with it.
@@ -87,8 +90,8 @@ GpibRecordSource gpib_source;
 
 }  // namespace
 
-RecordSource& gpib_record_source() {
+exchange::RecordSource& gpib_record_source() {
     return gpib_source;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

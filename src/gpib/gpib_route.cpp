@@ -4,9 +4,10 @@
 #include "exchange/transport.h"
 #include "gpib/gpib_bus.h"
 #include "gpib/gpib_event_wait.h"
+#include "gpib/gpib_record_source.h"
 #include "gpib/gpib_slots.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 using core::GpibSlot;
 using core::state;
@@ -52,7 +53,7 @@ BusOutcome outcome_of(int ibsta) {
 
 // Each exchange resolves its slot once; the exchange has checked that it is
 // open, so that a closed one never reaches a descriptor.
-class GpibTransport final : public Transport {
+class GpibTransport final : public exchange::Transport {
 public:
     bool slot_open(int slot) const override { return gpib_slot_in_use(slot); }
 
@@ -71,21 +72,21 @@ public:
         return gpib_read(*entry, answer, tovrin_MAX_CMD);
     }
 
-    MeasurementEvent wait_event(int slot, EventCursor& /*cursor*/) override {
+    exchange::MeasurementEvent wait_event(int slot, exchange::EventCursor& /*cursor*/) override {
         return gpib_wait_event(slot);
     }
 
     // The next pass sleeps in ibwait; the event register needs no extra read.
     bool clears_event_status_after_abort() const override { return false; }
 
-    RecordSource& record_source() override { return gpib_record_source(); }
+    exchange::RecordSource& record_source() override { return gpib_record_source(); }
 };
 
 GpibTransport gpib_route;
 
 }  // namespace
 
-Transport& gpib_transport() {
+exchange::Transport& gpib_transport() {
     return gpib_route;
 }
 
@@ -146,4 +147,4 @@ BusOutcome gpib_read_raw(const GpibSlot& slot, char* buffer, long max_count, lon
     return outcome;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

@@ -6,8 +6,12 @@
 #pragma once
 
 #include "core/driver_state.h"
+#include "exchange/transport.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
+
+// The GPIB route of the message exchange.
+exchange::Transport& gpib_transport();
 
 // Writes count bytes. Returns 0 or 230.
 int gpib_write(const core::GpibSlot& slot, const char* data, long count);
@@ -36,4 +40,4 @@ BusOutcome gpib_serial_poll(const core::GpibSlot& slot, unsigned char& status_by
 // One ibrd of up to max_count bytes; count receives ibcntl.
 BusOutcome gpib_read_raw(const core::GpibSlot& slot, char* buffer, long max_count, long& count);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

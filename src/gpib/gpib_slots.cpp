@@ -4,7 +4,7 @@
 #include "gpib/gpib_bus.h"
 #include "gpib/gpib_device_table.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 using core::GpibSlot;
 using core::state;
@@ -93,4 +93,4 @@ void gpib_forget_idle_descriptors() {
     clear_idle_descriptors();
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

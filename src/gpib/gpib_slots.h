@@ -4,7 +4,7 @@
 
 #include "core/driver_state.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 // The slot 1..10 for address, or the code 220 (no slot, no descriptor) or
 // 233 (primary address not set).
@@ -31,4 +31,4 @@ bool any_gpib_slot_in_use();
 // use (before the NI-488.2 library is changed).
 void gpib_forget_idle_descriptors();
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

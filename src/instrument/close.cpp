@@ -16,12 +16,12 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID) {
             return code;
         }
         if (state.interface_kind == tovrin_SERIAL) {
-            if (int code = comm::serial_require_open(instrumentID); code != 0) return code;
-            comm::serial_close_slot(instrumentID);
+            if (int code = serial::serial_require_open(instrumentID); code != 0) return code;
+            serial::serial_close_slot(instrumentID);
             return 0;
         }
-        if (int code = comm::gpib_require_open(instrumentID); code != 0) return code;
-        comm::gpib_close_slot(instrumentID);
+        if (int code = gpib::gpib_require_open(instrumentID); code != 0) return code;
+        gpib::gpib_close_slot(instrumentID);
         return 0;
     });
 }

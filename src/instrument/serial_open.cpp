@@ -17,7 +17,7 @@ namespace {
 // Releases the slot taken by the open and returns code, the result of the
 // step that failed.
 int release(int slot, int code) {
-    comm::serial_close_slot(slot);
+    serial::serial_close_slot(slot);
     return code;
 }
 
@@ -54,21 +54,22 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
         }
 
         core::OpenedSlot opened =
-            comm::serial_open_slot(COMPort, baudRate, groupAddress, userAddress);
+            serial::serial_open_slot(COMPort, baudRate, groupAddress, userAddress);
         if (opened.code != 0) return opened.code;
         int slot = opened.slot;
 
-        comm::SetComTime(COMPort, timeout_seconds);
-        if (int error = comm::GetRs232Err(); error != 0) return release(slot, error);
+        serial::SetComTime(COMPort, timeout_seconds);
+        if (int error = serial::GetRs232Err(); error != 0) return release(slot, error);
 
         // Process-wide: the latest serial open decides for every serial slot.
         state.nak_retry_limit = 5;
         state.block_check_enabled = blockCheck;
 
         if (reset == TOVRIN_RESET_ON) {
-            if (int code = comm::send_message(slot, "*RST"); code != 0) return release(slot, code);
+            if (int code = exchange::send_message(slot, "*RST"); code != 0)
+                return release(slot, code);
         }
-        if (int code = comm::query(slot, "*IDN?", instrumentIDString); code != 0) {
+        if (int code = exchange::query(slot, "*IDN?", instrumentIDString); code != 0) {
             return release(slot, code);
         }
         *instrumentID = slot;

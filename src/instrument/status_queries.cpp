@@ -20,7 +20,7 @@ int query_register(int instrumentID, const char* query, int& value) {
     if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
         return code;
     }
-    if (int code = comm::query_command(instrumentID, query); code != 0) return code;
+    if (int code = exchange::query_command(instrumentID, query); code != 0) return code;
     core::parse_int(state.command_buffer, value);
     return 0;
 }
@@ -41,7 +41,7 @@ core::CallResult drain_error_queue(int instrumentID) {
     }
     int first_error = 0;
     for (int query = 0; query < kMaxErrorQueries; ++query) {
-        if (int code = comm::query_command(instrumentID, "SYST:ERR?"); code != 0) return code;
+        if (int code = exchange::query_command(instrumentID, "SYST:ERR?"); code != 0) return code;
         int error = 0;
         // An empty answer, or one that does not begin with an integer, ends
         // the drain like an empty queue.

@@ -7,7 +7,7 @@
 #include "serial/serial_answer_block.h"
 #include "serial/serial_port.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 using core::state;
 
@@ -230,4 +230,4 @@ int serial_poll_answer(const core::SerialSlot& slot, const char* selectCode, std
     return collected.hand_back(answer);
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

@@ -14,7 +14,7 @@
 #include "core/driver_state.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 // Longest text of one answer block, its line end included, ETX excluded.
 inline constexpr int kMaxBlockText = 149;
@@ -146,4 +146,4 @@ int serial_read_block(const core::SerialSlot& slot, char* answer,
 int serial_poll_answer(const core::SerialSlot& slot, const char* selectCode, std::string_view text,
                        char* answer);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

@@ -2,16 +2,19 @@
 // the same, then a poll for its answer block. Each exchange resolves its
 // slot once and runs under its total bound (ExchangeBound). Without service
 // request, the measurement wait polls the event registers.
+#include "serial/serial_route.h"
+
 #include "exchange/record_source.h"
 #include "exchange/transport.h"
 #include "serial/serial_protocol.h"
+#include "serial/serial_record_source.h"
 #include "serial/serial_slots.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 namespace {
 
-class SerialRoute final : public Transport {
+class SerialRoute final : public exchange::Transport {
 public:
     bool slot_open(int slot) const override { return open_serial_slot(slot) != nullptr; }
 
@@ -37,21 +40,21 @@ public:
         return serial_poll_answer(*entry, kPollSelect, {}, answer);
     }
 
-    MeasurementEvent wait_event(int /*slot*/, EventCursor& cursor) override {
-        return polled_event(cursor);
+    exchange::MeasurementEvent wait_event(int /*slot*/, exchange::EventCursor& cursor) override {
+        return exchange::polled_event(cursor);
     }
 
     bool clears_event_status_after_abort() const override { return true; }
 
-    RecordSource& record_source() override { return serial_record_source(); }
+    exchange::RecordSource& record_source() override { return serial_record_source(); }
 };
 
 SerialRoute serial_route;
 
 }  // namespace
 
-Transport& serial_transport() {
+exchange::Transport& serial_transport() {
     return serial_route;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

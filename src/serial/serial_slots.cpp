@@ -4,7 +4,7 @@
 #include "serial/serial_port.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 using core::state;
 
@@ -87,4 +87,4 @@ const core::SerialSlot* open_serial_slot(int slot) {
     return is_open(entry) ? &entry : nullptr;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

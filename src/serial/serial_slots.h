@@ -4,7 +4,7 @@
 
 #include "core/driver_state.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 // The slot 1..9 for the address pair, or the code 220, or the serial-port
 // layer's code when the port did not open.
@@ -21,4 +21,4 @@ int serial_require_open(int slot);
 // with this once, at the route, and hands the entry down.
 const core::SerialSlot* open_serial_slot(int slot);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

@@ -5,7 +5,8 @@ or a file that includes a folder its layer may not see; or the call
 convention: driver_status written anywhere but the one entry and exit of the
 exported calls, an exported function called from inside the driver (a lock
 around every exported call could not be taken twice), interface_kind read
-anywhere but where the route is chosen and where open and close keep it.
+anywhere but where the route is chosen and where open and close keep it;
+or a namespace that is not its folder's.
 
 Each folder may include the folders listed for it (and itself); core and the
 public header are open to all. Dependencies point downwards:
@@ -54,6 +55,10 @@ INTERFACE_KIND_FILES = {"exchange/transport.h", "exchange/transport.cpp", "instr
                         "instrument/serial_open.cpp", "instrument/close.cpp",
                         "core/driver_state.h"}
 INTERFACE_KIND = re.compile(r'\binterface_kind\b')
+# Each folder's code lives in tovrin::<folder>; a platform backend also
+# defines the hooks that gpib/ and serial/ declare for it, in theirs.
+NAMESPACE = re.compile(r'^namespace tovrin::(\w+)')
+EXTRA_NAMESPACES = {"platform": {"gpib", "serial"}}
 LOCAL_INCLUDE = re.compile(r'#\s*include\s*"(([a-z_]+)/[^"]+)"')
 COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 
@@ -86,6 +91,10 @@ def problems(src):
                     found.append(f"{where}: {call} called inside the driver; call what it calls")
             if relative not in INTERFACE_KIND_FILES and INTERFACE_KIND.search(line):
                 found.append(f"{where}: interface_kind read outside the route's selection")
+            namespace = NAMESPACE.match(line)
+            if namespace and namespace.group(1) != layer and \
+                    namespace.group(1) not in EXTRA_NAMESPACES.get(layer, set()):
+                found.append(f"{where}: tovrin::{namespace.group(1)} in {layer}/")
             if layer != "platform":
                 if PLATFORM_HEADERS.search(line):
                     found.append(f"{where}: system header outside src/platform: {line.strip()}")

@@ -17,7 +17,7 @@
 
 namespace tovrin::testing {
 
-class FakeTransport : public comm::Transport {
+class FakeTransport : public exchange::Transport {
 public:
     // Every message as it reached the route, line feed included; queries
     // are recorded like commands.
@@ -44,26 +44,26 @@ public:
     bool slot_open(int slot) const override { return open_slots.count(slot) != 0; }
     int send_command(int slot, const char* message, std::size_t length) override;
     int send_query(int slot, const char* message, std::size_t length, char* answer) override;
-    comm::MeasurementEvent wait_event(int, comm::EventCursor& cursor) override {
-        return comm::polled_event(cursor);
+    exchange::MeasurementEvent wait_event(int, exchange::EventCursor& cursor) override {
+        return exchange::polled_event(cursor);
     }
     bool clears_event_status_after_abort() const override { return true; }
-    comm::RecordSource& record_source() override { return no_records_; }
+    exchange::RecordSource& record_source() override { return no_records_; }
 
     // The messages without their final line feed, for readable assertions.
     std::vector<std::string> texts() const;
 
 private:
-    class NoRecords final : public comm::RecordSource {
+    class NoRecords final : public exchange::RecordSource {
     public:
-        const comm::ReadoutRules& rules() const override { return rules_; }
+        const exchange::ReadoutRules& rules() const override { return rules_; }
         int begin(int) override { return 0; }
-        comm::RecordStep next(int, char*, std::size_t) override {
-            return comm::RecordStep{.kind = comm::RecordStep::kEnd, .code = 0};
+        exchange::RecordStep next(int, char*, std::size_t) override {
+            return exchange::RecordStep{.kind = exchange::RecordStep::kEnd, .code = 0};
         }
 
     private:
-        comm::ReadoutRules rules_{
+        exchange::ReadoutRules rules_{
             .failures_in_row = 1, .failure_without_records = 0, .count_on_failure = true};
     };
 

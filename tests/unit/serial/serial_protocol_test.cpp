@@ -30,14 +30,14 @@ const std::string kRstFrame = "\0041122sr\x02*RST\n\x03\xF6";
 // The protocol operations take the slot as the route resolves it, once per
 // exchange; a slot that does not resolve never reaches them.
 int send_poll_frame(int slot) {
-    const core::SerialSlot* entry = comm::open_serial_slot(slot);
-    return entry == nullptr ? TOVRIN_ERR_NOT_OPEN : comm::serial_send_frame(*entry, "po", "");
+    const core::SerialSlot* entry = serial::open_serial_slot(slot);
+    return entry == nullptr ? TOVRIN_ERR_NOT_OPEN : serial::serial_send_frame(*entry, "po", "");
 }
 
 int read_block(int slot, char* answer, std::size_t answer_size = tovrin_MAX_CMD) {
-    const core::SerialSlot* entry = comm::open_serial_slot(slot);
+    const core::SerialSlot* entry = serial::open_serial_slot(slot);
     return entry == nullptr ? TOVRIN_ERR_NOT_OPEN
-                            : comm::serial_read_block(*entry, answer, answer_size);
+                            : serial::serial_read_block(*entry, answer, answer_size);
 }
 
 class SerialProtocol : public FakePortTest {
@@ -46,7 +46,7 @@ protected:
         FakePortTest::SetUp();
         core::init_driver_tables();
         state.interface_kind = tovrin_SERIAL;
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2).slot, 1);
+        ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.nak_retry_limit = 5;
         state.block_check_enabled = 1;
         port.calls.clear();
@@ -86,14 +86,14 @@ TEST_F(SerialProtocol, FramesCarryAddressDigitsSelectCodeAndOptionalCheck) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(visible(c.frame));
-        int slot = comm::serial_open_slot(2, 9600, c.group, c.user).slot;
+        int slot = serial::serial_open_slot(2, 9600, c.group, c.user).slot;
         ASSERT_GT(slot, 1);
         state.block_check_enabled = c.block_check;
         port.writes.clear();
         port.reply(kAck);
         EXPECT_EQ(tovrin_send_scpi(slot, c.message), 0);
         EXPECT_EQ(port.writes, Bytes{c.frame});
-        comm::serial_close_slot(slot);
+        serial::serial_close_slot(slot);
     }
 }
 
@@ -257,8 +257,8 @@ TEST_F(SerialProtocol, TheWaitForQuietAfterTheNakLimitIsBounded) {
     };
     EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), TOVRIN_ERR_NAK_LIMIT);
     double waited = port.elapsed() - 0.01;  // the pause after the frame's ACK
-    EXPECT_GE(waited, comm::kSettleLimitSeconds - 0.1);
-    EXPECT_LE(waited, comm::kSettleLimitSeconds + 1e-9);
+    EXPECT_GE(waited, serial::kSettleLimitSeconds - 0.1);
+    EXPECT_LE(waited, serial::kSettleLimitSeconds + 1e-9);
     EXPECT_EQ(port.calls.back(), "flush");
 }
 

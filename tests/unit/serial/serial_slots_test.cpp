@@ -14,12 +14,12 @@
 namespace tovrin::testing {
 namespace {
 
-using comm::com_port_bindings;
-using comm::com_port_open;
-using comm::serial_close_slot;
-using comm::serial_open_slot;
-using comm::serial_require_open;
 using core::state;
+using serial::com_port_bindings;
+using serial::com_port_open;
+using serial::serial_close_slot;
+using serial::serial_open_slot;
+using serial::serial_require_open;
 using Calls = std::vector<std::string>;
 
 class SerialSlots : public FakePortTest {
@@ -55,7 +55,7 @@ TEST_F(SerialSlots, SamePairReusesItsSlotAndNinePairsFillTheTable) {
 TEST_F(SerialSlots, FailedOpenStoresTheOpensOwnCodeAndLeavesTheSlotFree) {
     port.fail_next("open", TOVRIN_COM_ERR_OPEN);
     EXPECT_EQ(serial_open_slot(2, 9600, 1, 2).code, TOVRIN_COM_ERR_OPEN);
-    EXPECT_EQ(comm::open_serial_slot(1), nullptr);
+    EXPECT_EQ(serial::open_serial_slot(1), nullptr);
     EXPECT_EQ(state.table.serial[1].comPort, 0);
     EXPECT_EQ(port.open_handles, 0);
     EXPECT_EQ(com_port_bindings(2), 0);
@@ -118,7 +118,7 @@ TEST_F(SerialSlots, RefusedRateOnASharedPortKeepsItOpenForTheOther) {
     // slot is released and the line closed.
     port.fail_next("configure", TOVRIN_COM_ERR_CONFIG);
     EXPECT_EQ(serial_open_slot(1, 4800, 1, 1).code, TOVRIN_COM_ERR_CONFIG);
-    EXPECT_EQ(comm::open_serial_slot(1), nullptr);
+    EXPECT_EQ(serial::open_serial_slot(1), nullptr);
     EXPECT_FALSE(com_port_open(1));
     EXPECT_EQ(com_port_bindings(1), 0);
 }
