@@ -138,8 +138,9 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int cal
             if (int code = check_mode_data(mode, data); code != 0) return code;
         }
         // Also when switching on: data must not reach a running calculation.
-        if (int code = exchange::send_command(instrumentID, ":CALC:STATE OFF"); code != 0)
+        if (int code = exchange::send_command(instrumentID, ":CALC:STATE OFF"); code != 0) {
             return code;
+        }
         if (calculateState == kCalculationOff) return 0;
         return send_mode(instrumentID, mode, data);
     });

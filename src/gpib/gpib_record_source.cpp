@@ -11,6 +11,9 @@ namespace tovrin::gpib {
 
 namespace {
 
+using exchange::ReadoutRules;
+using exchange::RecordStep;
+
 constexpr char kRecordSeparator = ',';
 constexpr char kLineEnd = '\n';
 // How much of an answer is thrown away after a record that does not fit, so
@@ -35,13 +38,13 @@ void drop_rest_of_line(const core::GpibSlot& slot) {
     }
 }
 
-exchange::RecordStep failure(int code) {
-    return exchange::RecordStep{.kind = exchange::RecordStep::kFailure, .code = code};
+RecordStep failure(int code) {
+    return RecordStep{.kind = RecordStep::kFailure, .code = code};
 }
 
 // One line read byte by byte: a failed read leaves the rest of the line
 // unknown, so the read-out ends at once.
-constexpr exchange::ReadoutRules kGpibRules{
+constexpr ReadoutRules kGpibRules{
     .failures_in_row = 1,
     .failure_without_records = TOVRIN_ERR_NO_RECORDS,
     .count_on_failure = false,
@@ -49,12 +52,12 @@ constexpr exchange::ReadoutRules kGpibRules{
 
 class GpibRecordSource final : public exchange::RecordSource {
 public:
-    const exchange::ReadoutRules& rules() const override { return kGpibRules; }
+    const ReadoutRules& rules() const override { return kGpibRules; }
 
     // The answer follows the query without a request of its own.
     int begin(int slot) override { return gpib_require_open(slot); }
 
-    exchange::RecordStep next(int slot, char* record, std::size_t size) override {
+    RecordStep next(int slot, char* record, std::size_t size) override {
         const core::GpibSlot* entry = open_gpib_slot(slot);
         if (entry == nullptr) return failure(TOVRIN_ERR_NOT_OPEN);
         std::size_t length = 0;
@@ -70,10 +73,9 @@ public:
             }
             if (byte == kRecordSeparator || byte == kLineEnd) {
                 record[length] = '\0';
-                exchange::RecordStep::Kind kind = byte == kLineEnd
-                                                      ? exchange::RecordStep::kLastRecord
-                                                      : exchange::RecordStep::kRecord;
-                return exchange::RecordStep{.kind = kind, .code = 0};
+                RecordStep::Kind kind =
+                    byte == kLineEnd ? RecordStep::kLastRecord : RecordStep::kRecord;
+                return RecordStep{.kind = kind, .code = 0};
             }
             // A record cut to fit would be stored as another one; it is a
             // failed read instead, and the rest of the answer goes with it.

@@ -66,8 +66,9 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
         state.block_check_enabled = blockCheck;
 
         if (reset == TOVRIN_RESET_ON) {
-            if (int code = exchange::send_message(slot, "*RST"); code != 0)
+            if (int code = exchange::send_message(slot, "*RST"); code != 0) {
                 return release(slot, code);
+            }
         }
         if (int code = exchange::query(slot, "*IDN?", instrumentIDString); code != 0) {
             return release(slot, code);

@@ -14,13 +14,16 @@ namespace tovrin::serial {
 
 namespace {
 
-exchange::RecordStep failure(int code) {
-    return exchange::RecordStep{.kind = exchange::RecordStep::kFailure, .code = code};
+using exchange::ReadoutRules;
+using exchange::RecordStep;
+
+RecordStep failure(int code) {
+    return RecordStep{.kind = RecordStep::kFailure, .code = code};
 }
 
 // Blocks: a lost or refused block may be followed by the next one, but a
 // line that falls silent must not keep the caller waiting for ever.
-constexpr exchange::ReadoutRules kSerialRules{
+constexpr ReadoutRules kSerialRules{
     .failures_in_row = 3,
     .failure_without_records = 0,
     .count_on_failure = true,
@@ -28,7 +31,7 @@ constexpr exchange::ReadoutRules kSerialRules{
 
 class SerialRecordSource final : public exchange::RecordSource {
 public:
-    const exchange::ReadoutRules& rules() const override { return kSerialRules; }
+    const ReadoutRules& rules() const override { return kSerialRules; }
 
     int begin(int slot) override {
         ended_ = false;
@@ -39,15 +42,14 @@ public:
         return serial_send_frame(*entry, kPollSelect, {});
     }
 
-    exchange::RecordStep next(int slot, char* record, std::size_t size) override {
+    RecordStep next(int slot, char* record, std::size_t size) override {
         // Unlike a single-block answer, nothing is read after the EOT.
-        if (ended_) return exchange::RecordStep{.kind = exchange::RecordStep::kEnd, .code = 0};
+        if (ended_) return RecordStep{.kind = RecordStep::kEnd, .code = 0};
         const core::SerialSlot* entry = open_serial_slot(slot);
         if (entry == nullptr) return failure(TOVRIN_ERR_NOT_OPEN);
         ExchangeBound bound(*entry);
         int code = serial_read_block(*entry, record, size);
-        if (code == 0)
-            return exchange::RecordStep{.kind = exchange::RecordStep::kRecord, .code = 0};
+        if (code == 0) return RecordStep{.kind = RecordStep::kRecord, .code = 0};
         if (code == TOVRIN_ERR_ANSWER_TOO_LONG) {
             // Acknowledged, so the instrument has moved on: the record is
             // lost, and the end of the answer must not read as success.
@@ -59,11 +61,11 @@ public:
         // is a failure, and the answer is over all the same.
         if (core::state.nak_retry_count > 0) return end_after_failure(TOVRIN_ERR_NAK_LIMIT);
         if (lost_record_) return end_after_failure(TOVRIN_ERR_ANSWER_TOO_LONG);
-        return exchange::RecordStep{.kind = exchange::RecordStep::kEnd, .code = 0};
+        return RecordStep{.kind = RecordStep::kEnd, .code = 0};
     }
 
 private:
-    exchange::RecordStep end_after_failure(int code) {
+    RecordStep end_after_failure(int code) {
         ended_ = true;
         return failure(code);
     }

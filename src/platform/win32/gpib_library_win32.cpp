@@ -19,6 +19,7 @@ namespace tovrin::platform {
 namespace {
 
 using gpib::append_load_failure;
+using gpib::bus_call_failed;
 using gpib::GpibLibraryCalls;
 using gpib::kMaxLibraryPath;
 
