@@ -241,7 +241,7 @@ protected:
         ASSERT_EQ(OpenComConfig(2, "", 19200, 0, 8, 1, 512, 512), 0);
         ASSERT_EQ(SetComTime(2, kAnswerTimeout), 0);
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { exchange::reset_process_state(); }
 };
 
 TEST_F(PortLayerOnWin32, AFrameGoesOutAndItsEchoIsReadToTheTerminator) {
