@@ -29,6 +29,7 @@ namespace TovrinDriver
         public const int FAULT_LOCAL_FAIL = 10;    // ibloc fails
         public const int FAULT_WAIT_FAIL = 11;     // ibwait fails
         public const int FAULT_POLL_FAIL = 12;     // ibrsp fails as a timed-out poll
+        public const int FAULT_ENDLESS_RECORDS = 13;  // the answer to CCUR:DATA? never ends
 
         /// <summary>Every meter to power-on, the clock to 0 at scale 1, faults cleared,
         /// descriptors closed.</summary>

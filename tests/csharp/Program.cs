@@ -2,8 +2,8 @@
 // real driver and the simulated meter, the native library found through
 // TovrinDriver.dll.config alone (no LD_LIBRARY_PATH).
 //
-//   mono tovrin_csharp_test.exe                     every case
-//   mono tovrin_csharp_test.exe --without-dllmap    only: the library is not found
+//   mono tovrin_csharp_test.exe [--serial-sim TOVRIN_SIM]   every case (RS-232 with it)
+//   mono tovrin_csharp_test.exe --without-dllmap            only: the library is not found
 using System;
 
 namespace TovrinDriver.Tests
@@ -13,11 +13,13 @@ namespace TovrinDriver.Tests
         static int Main(string[] args)
         {
             if (args.Length == 1 && args[0] == "--without-dllmap") return WithoutDllmap();
+            if (args.Length == 2 && args[0] == "--serial-sim") SerialTests.SimProgram = args[1];
             var runner = new TestRunner();
             SafetyTests.Register(runner);
             WireTests.Register(runner);
             CoolingTests.Register(runner);
             ErrorTests.Register(runner);
+            SerialTests.Register(runner);
             return runner.Run(Bench.TearDown);
         }
 
