@@ -87,10 +87,14 @@ def plan(desc, function):
     for p in function["params"]:
         if p["type"] == "double_array_in" and isinstance(p.get("length"), str):
             counted_in.setdefault(p["length"], p["name"])
-    rooms = {p["length"] for p in function["params"] if p["type"] == "double_array_out"}
+    array_rooms = {p["length"] for p in function["params"] if p["type"] == "double_array_out"}
+    # A text output may name the parameter that gives its size.
+    buffer_rooms = {p["length"] for p in function["params"]
+                    if p["type"] == "buffer" and isinstance(p.get("length"), str)}
+    rooms = array_rooms | buffer_rooms
     counts = [p["name"] for p in function["params"] if p["type"] == "int_out"
-              and p["name"] != HANDLE] if rooms else []
-    if rooms and len(counts) != 1:
+              and p["name"] != HANDLE] if array_rooms else []
+    if array_rooms and len(counts) != 1:
         raise WrapperError(f"{function['name']}: bounded output arrays need one int_out count")
     record_count = counts[0] if counts else None
     step = {"params": [], "checks": [], "locals": [], "args": [], "results": [], "docs": []}
@@ -110,7 +114,12 @@ def plan(desc, function):
             step["checks"] += input_checks(function, param, counted_in, rooms)
             step["docs"].append((name, input_note(function, param, rooms)))
         elif kind == "buffer":
-            step["locals"].append(f"var {ident} = new StringBuilder(Tovrin.tovrin_MAX_CMD);")
+            size = param.get("length", "Tovrin.tovrin_MAX_CMD")
+            if isinstance(size, str) and size in kinds:
+                if kinds[size]["type"] != "int":
+                    raise WrapperError(f"{function['name']}({name}): sized by a non-int parameter")
+                size = emit_csharp.identifier(size)
+            step["locals"].append(f"var {ident} = new StringBuilder({size});")
             step["args"].append(ident)
             step["results"].append((name, "string", f"{ident}.ToString()"))
         elif kind in SCALAR_OUT:
@@ -154,7 +163,7 @@ def input_note(function, param, rooms):
     if kind == "text":
         return "Not null."
     if kind == "int" and name in rooms:
-        return "At most this many elements are read back into each array (0 or more)."
+        return "The room of the outputs it sizes: at most this many elements (0 or more)."
     if kind != "double_array_in":
         return None
     length = param["length"]

@@ -626,7 +626,7 @@ namespace TovrinDriver
         }
 
         /// <summary>C-Measure Read (bounded) (tovrin_cool_read_meas_max).</summary>
-        /// <param name="maxValues">At most this many elements are read back into each array (0 or more).</param>
+        /// <param name="maxValues">The room of the outputs it sizes: at most this many elements (0 or more).</param>
         public CoolReadMeasMaxResult CoolReadMeasMax(int maxValues)
         {
             RequireRoom(maxValues, "maxValues");
