@@ -11,6 +11,7 @@ PROLOGUE = """\
 // </auto-generated>
 // The safe layer over Tovrin.cs: compile both (and bindings/csharp/Meter*.cs).
 using System;
+using System.Globalization;
 using System.Runtime.CompilerServices;
 using System.Text;
 
@@ -117,12 +118,18 @@ LIBRARY_MESSAGE = Template("""
             }
         }
 
+        // The library's message opens with the value and its name ("231 ERR_READ: ..."),
+        // which the exception's message gives already: the text is what follows.
         [MethodImpl(MethodImplOptions.NoInlining)]
         static string CallLibraryText(int status)
         {
             var message = new StringBuilder(Tovrin.tovrin_MAX_CMD);
             if (Tovrin.$function(status, message) != Tovrin.TOVRIN_OK) return null;
-            return message.Length > 0 ? message.ToString() : null;
+            string text = message.ToString();
+            int colon = text.IndexOf(": ", StringComparison.Ordinal);
+            if (colon > 0 && text.StartsWith(status.ToString(CultureInfo.InvariantCulture), StringComparison.Ordinal))
+                text = text.Substring(colon + 2);
+            return text.Length > 0 ? text : null;
         }
 """)
 

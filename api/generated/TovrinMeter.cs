@@ -3,6 +3,7 @@
 // </auto-generated>
 // The safe layer over Tovrin.cs: compile both (and bindings/csharp/Meter*.cs).
 using System;
+using System.Globalization;
 using System.Runtime.CompilerServices;
 using System.Text;
 

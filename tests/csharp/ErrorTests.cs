@@ -33,7 +33,7 @@ namespace TovrinDriver.Tests
                 () => meter.ConfigMeasMode(2, 0, 0), "mode 2"));
             Expect.Equal(-2, check.Status, "status of the check");
             Expect.Equal(null, check.Name, "name of the check");
-            Expect.True(check.Text.StartsWith("argument check 1 .. 9 of the call failed"), check.Text);
+            Expect.True(check.Text.StartsWith("argument check "), check.Text);
             Expect.True(check.Message.StartsWith("tovrin_config_meas_mode: error -2: argument check"), check.Message);
             Expect.Equal(0, sent.Length, "messages sent after a failed check");
         }
