@@ -83,6 +83,10 @@ def test_message_and_detail_come_from_the_library_when_it_has_them():
     assert str(error).endswith("[tovrin_meas_read: instrument 1, GPIB address 5: read timed out]")
     assert message.calls == [(231,)]
     assert detail.calls == [()]
+    # A message that names the code itself gives its text after the name.
+    library.functions["tovrin_error_message"] = Function(b"231 ERR_READ: the words")
+    assert errors.library_message(library, 231) == "the words"
+    assert errors.library_message(library, 23) == "231 ERR_READ: the words"
 
 
 def test_without_them_the_generated_table_speaks_and_detail_is_none():

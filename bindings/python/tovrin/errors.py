@@ -6,6 +6,7 @@ failure from tovrin_error_detail where the library exports it.
 """
 
 import ctypes
+import re
 
 from ._api_data import STATUS_CODES, STATUS_OTHER_TEXT, STATUS_RANGES
 from ._text import BUFFER_SIZE
@@ -45,8 +46,14 @@ def _library_text(library, function_name, *args):
 
 
 def library_message(library, status):
-    """tovrin_error_message's text of status, or None without it."""
-    return _library_text(library, "tovrin_error_message", status)
+    """tovrin_error_message's text of status, or None without it. A message that
+    opens with the value and its name ("231 ERR_READ: ...") gives what follows:
+    TovrinError shows value and name itself."""
+    text = _library_text(library, "tovrin_error_message", status)
+    opening = re.match(rf"{status}(?![0-9])[^:]*: ", text or "")
+    if opening:
+        text = text[opening.end():]
+    return text or None
 
 
 def library_detail(library):
