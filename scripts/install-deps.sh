@@ -4,6 +4,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales)
+# The fuzz targets: clang and its runtime libraries (libFuzzer, the
+# sanitizers), which clang installed without recommended packages lacks.
+packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,76 @@
+#include "serial/fuzz_port_backend.h"
+
+#include "tovrin.h"
+
+namespace tovrin::fuzz {
+
+namespace {
+constexpr unsigned kFails = 1;
+constexpr unsigned kFailsOtherwise = 2;
+constexpr std::uint8_t kReadTimesOut = 0x00;
+constexpr std::uint8_t kReadHangsUp = 0xFF;
+}  // namespace
+
+bool FuzzPortBackend::take_control(unsigned& control) {
+    std::uint8_t byte = 0;
+    if (input_ == nullptr || !input_->take_front(byte)) return false;
+    control = byte % 16u;
+    return true;
+}
+
+int FuzzPortBackend::fallible(int failure_code) {
+    unsigned control = 0;
+    if (!take_control(control)) return failure_code;
+    return control == kFails ? failure_code : 0;
+}
+
+int FuzzPortBackend::open(const char*, int, comm::PortHandle& handle) {
+    unsigned control = 0;
+    if (!take_control(control) || control == kFails) return TOVRIN_COM_ERR_OPEN;
+    if (control == kFailsOtherwise) return TOVRIN_COM_ERR_CONFIG;
+    handle = next_handle_++;
+    return 0;
+}
+
+int FuzzPortBackend::configure(comm::PortHandle, int) {
+    return fallible(TOVRIN_COM_ERR_CONFIG);
+}
+
+void FuzzPortBackend::close(comm::PortHandle) {}
+
+int FuzzPortBackend::set_timeout(comm::PortHandle, double) {
+    return fallible(TOVRIN_COM_ERR_CONFIG);
+}
+
+int FuzzPortBackend::write(comm::PortHandle, const unsigned char*, std::size_t count,
+                           comm::Deadline, std::size_t& written) {
+    written = 0;
+    unsigned control = 0;
+    if (!take_control(control)) return TOVRIN_COM_ERR_TIMEOUT;
+    if (control == kFails) {
+        written = count / 2;
+        return TOVRIN_COM_ERR_TIMEOUT;
+    }
+    if (control == kFailsOtherwise) return TOVRIN_COM_ERR_WRITE;
+    written = count;
+    return 0;
+}
+
+int FuzzPortBackend::read(comm::PortHandle, unsigned char* buffer, std::size_t capacity,
+                          comm::Deadline, std::size_t& received) {
+    received = 0;
+    std::uint8_t chunk = 0;
+    if (input_ == nullptr || !input_->take_front(chunk)) return TOVRIN_COM_ERR_TIMEOUT;
+    if (chunk == kReadTimesOut) return TOVRIN_COM_ERR_TIMEOUT;
+    if (chunk == kReadHangsUp) return TOVRIN_COM_ERR_READ;
+    received = input_->take_front(buffer, chunk < capacity ? chunk : capacity);
+    return received > 0 ? 0 : TOVRIN_COM_ERR_TIMEOUT;
+}
+
+int FuzzPortBackend::flush_input(comm::PortHandle) {
+    return fallible(TOVRIN_COM_ERR_READ);
+}
+
+void FuzzPortBackend::sleep(double) {}
+
+}  // namespace tovrin::fuzz

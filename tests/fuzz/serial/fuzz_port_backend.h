@@ -1,0 +1,46 @@
+// A serial port backend whose every result comes from the front of a fuzz
+// input: what the line delivers, in which chunks, and when a call fails.
+// It never waits: deadlines are ignored, a time-out is immediate.
+//
+// Each call takes from the front:
+//   open, configure, set_timeout, flush_input   one byte; 1 (mod 16) fails
+//            (open: 2 fails as a refused setting too)
+//   write    one byte; 1 (mod 16) times out after half the bytes, 2 fails
+//   read     one byte r: 0 times out, 0xFF hangs up (or the device failed);
+//            else up to r bytes follow, the chunk that has arrived (fewer
+//            when the input runs out; none is a time-out)
+//   close, sleep   nothing
+// Once the input is spent every call that can fail does: the open cannot
+// open, reads and writes time out.
+#pragma once
+
+#include "comm/serial_port_backend.h"
+#include "support/fuzz_input.h"
+
+namespace tovrin::fuzz {
+
+class FuzzPortBackend final : public comm::SerialPortBackend {
+public:
+    void attach(FuzzInput* input) { input_ = input; }
+
+    int open(const char* device_path, int baud_rate, comm::PortHandle& handle) override;
+    int configure(comm::PortHandle handle, int baud_rate) override;
+    void close(comm::PortHandle handle) override;
+    int set_timeout(comm::PortHandle handle, double seconds) override;
+    int write(comm::PortHandle handle, const unsigned char* data, std::size_t count,
+              comm::Deadline deadline, std::size_t& written) override;
+    int read(comm::PortHandle handle, unsigned char* buffer, std::size_t capacity,
+             comm::Deadline deadline, std::size_t& received) override;
+    int flush_input(comm::PortHandle handle) override;
+    void sleep(double seconds) override;
+
+private:
+    // The call's control byte modulo 16, or nothing once the input is spent.
+    bool take_control(unsigned& control);
+    int fallible(int failure_code);
+
+    FuzzInput* input_ = nullptr;
+    comm::PortHandle next_handle_ = 1;
+};
+
+}  // namespace tovrin::fuzz
