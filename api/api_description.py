@@ -12,6 +12,12 @@ ARRAY_TYPES = {"int_array_out", "double_array_in", "double_array_out"}
 # Arrays whose length is a count held in another parameter of the call.
 COUNTED_ARRAY_TYPES = {"double_array_out"}
 INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
+# A status text goes into a caller's 150-byte buffer behind "error -108
+# (COM_ERR_ARGUMENT): ", so it stays well below that.
+STATUS_TEXT_MAX = 100
+# Codes at or below this come from the serial-port layer (tovrin.h's overview).
+SERIAL_PORT_CODES_MAX = -100
+GUID = re.compile(r"^\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}$")
 
 
 class DescriptionError(Exception):
@@ -68,10 +74,56 @@ def _check_named_values(entries, kind, taken):
         taken.add(name)
 
 
+def _check_status_text(where, text):
+    _require(isinstance(text, str) and text, where, "text missing")
+    _require(len(text) <= STATUS_TEXT_MAX, where,
+             f"text of {len(text)} characters, at most {STATUS_TEXT_MAX} fit")
+    # The texts land in C comments, C++ strings and a Markdown table.
+    _require(all(" " <= c <= "~" for c in text), where, "text must be printable ASCII")
+    for bad in ("*/", "|", "`", "\\"):
+        _require(bad not in text, where, f"text must not hold {bad!r}")
+
+
+def _check_status(desc, taken):
+    _check_named_values(desc["status_codes"], "status code", taken)
+    values = {}
+    for code in desc["status_codes"]:
+        _check_status_text(code["name"], code.get("text"))
+        _require(code["value"] not in values, code["name"],
+                 f"value {code['value']} is also {values.get(code['value'])}")
+        values[code["value"]] = code["name"]
+    # The C++ table cannot hold an empty array; the argument checks are always a range.
+    _require(desc["status_ranges"], "status_ranges", "empty")
+    spans = []
+    for entry in desc["status_ranges"]:
+        first, last = entry.get("from"), entry.get("to")
+        where = f"status range {first}..{last}"
+        _require(all(isinstance(v, int) and not isinstance(v, bool) for v in (first, last)),
+                 where, "from and to must be integers")
+        _require(INT32_MIN <= first <= last <= INT32_MAX, where, "needs from <= to, 32-bit")
+        _check_status_text(where, entry.get("text"))
+        inside = sorted(v for v in values if first <= v <= last)
+        _require(not inside, where, f"holds the named code {inside[0] if inside else ''}")
+        for other_first, other_last in spans:
+            _require(last < other_first or first > other_last, where,
+                     f"overlaps {other_first}..{other_last}")
+        spans.append((first, last))
+        if "base" in entry:
+            # A name for the value the range's codes are counted from, never returned itself.
+            _check_named_values([entry["base"]], "status base", taken)
+            _require(entry["base"]["value"] < first, where, "base must lie below the range")
+    _check_status_text("status_other_text", desc.get("status_other_text"))
+
+
 def validate(desc):
-    for key in ("library", "dll", "type_library", "constants_module", "types", "groups",
-                "constants", "status_codes"):
+    for key in ("library", "dll", "type_library", "type_library_id", "type_library_version",
+                "type_library_help", "constants_module", "constants_help", "types", "groups",
+                "constants", "status_codes", "status_ranges", "status_other_text"):
         _require(key in desc, "description", f"missing {key!r}")
+    _require(GUID.match(desc["type_library_id"]), "type_library_id",
+             "must be a GUID in braces, upper case: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}")
+    _require(re.match(r"^\d+\.\d+$", desc["type_library_version"]), "type_library_version",
+             "must be MAJOR.MINOR")
     for name, kind in desc["types"].items():
         for field in ("c", "direction", "x86_bytes"):
             _require(field in kind, f"type {name}", f"missing {field!r}")
@@ -85,9 +137,7 @@ def validate(desc):
             seen.add(function["name"])
     taken = set()
     _check_named_values(desc["constants"], "constant", taken)
-    _check_named_values(desc["status_codes"], "status code", taken)
-    for code in desc["status_codes"]:
-        _require(isinstance(code.get("text"), str) and code["text"], code["name"], "text missing")
+    _check_status(desc, taken)
 
 
 def load(path):
@@ -127,3 +177,56 @@ def array_size_note(function, param):
     if counter["direction"] == "in":
         return f"at least {length} elements"
     return f"room for every value the call can return; {length} receives the count"
+
+
+def short_status_name(name):
+    """The name shown beside a code: TOVRIN_ERR_READ -> ERR_READ."""
+    return name[len("tovrin_"):] if name.lower().startswith("tovrin_") else name
+
+
+def _row_order(row):
+    # Success, the argument checks, the driver's and the instrument's codes
+    # upwards, then what no row names, then the serial-port layer downwards.
+    if row["kind"] == "other":
+        return (3, 0)
+    value = row["value"] if row["kind"] == "code" else (
+        row["last"] if row["last"] < 0 else row["first"])
+    if value == 0:
+        return (0, 0)
+    if value > 0:
+        return (2, value)
+    if value > SERIAL_PORT_CODES_MAX:
+        return (1, -value)
+    return (4, -value)
+
+
+def status_rows(desc):
+    """The status table in reading order: each row a named code, a range of
+    codes sharing a text (with the name of its base, if any) or, once, the
+    text of every other code. The header, the README and the C++ table all
+    list the codes in this order."""
+    rows = [{"kind": "code", "name": c["name"], "value": c["value"], "text": c["text"]}
+            for c in desc["status_codes"]]
+    rows += [{"kind": "range", "first": r["from"], "last": r["to"], "base": r.get("base"),
+              "text": r["text"]} for r in desc["status_ranges"]]
+    rows.append({"kind": "other", "text": desc["status_other_text"]})
+    return sorted(rows, key=_row_order)
+
+
+def range_label(row, separator=" .. "):
+    """A range as a reader counts it: from the end nearest zero."""
+    first, last = row["first"], row["last"]
+    return f"{last}{separator}{first}" if last < 0 else f"{first}{separator}{last}"
+
+
+def status_constants(desc):
+    """Every status name the header defines, in table order: the codes and the
+    bases of ranges, each with the text a binding shows beside it."""
+    constants = []
+    for row in status_rows(desc):
+        if row["kind"] == "code":
+            constants.append(row)
+        elif row["kind"] == "range" and row["base"]:
+            constants.append({"name": row["base"]["name"], "value": row["base"]["value"],
+                              "text": f"{range_label(row)}: {row['text']}"})
+    return constants

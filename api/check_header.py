@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """check_header.py HEADER JSON: fails, naming each difference, when the public
 header and the API description disagree on a function, a parameter (name, C
-type, order), the group a function is declared under, or a constant's value.
+type, order), the group a function is declared under, or a constant's or a
+status code's value. (The status section's texts are written from the
+description; update_sections.py --check holds them.)
 
 The header is read as C: comments and preprocessor lines are dropped (the
 group banners are taken from the comments first), then every tovrin_ function
@@ -161,7 +163,7 @@ def compare_params(desc, group, function, declared):
 def compare_constants(desc, header):
     problems = []
     described = {}
-    for entry in desc["constants"] + desc["status_codes"]:
+    for entry in desc["constants"] + api_description.status_constants(desc):
         described[entry["name"]] = entry["value"]
         if entry["name"] not in header.enumerators:
             problems.append(f"constant {entry['name']}: in the description, not in the header")
@@ -195,7 +197,8 @@ def main(argv):
     if problems:
         return 1
     print(f"header matches the description: {len(api_description.functions(desc))} functions, "
-          f"{len(desc['constants'])} constants, {len(desc['status_codes'])} status codes")
+          f"{len(desc['constants'])} constants, "
+          f"{len(api_description.status_constants(desc))} status codes")
     return 0
 
 

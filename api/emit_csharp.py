@@ -76,7 +76,7 @@ def render(desc):
     out += [f"        public const int {c['name']} = {c['value']};" for c in desc["constants"]]
     out += ["", "        // Status codes"]
     out += [f"        public const int {c['name']} = {c['value']};  // {c['text']}"
-            for c in desc["status_codes"]]
+            for c in api_description.status_constants(desc)]
     for group in desc["groups"]:
         out += ["", f"        // {api_description.group_title(group)}"]
         for index, function in enumerate(group["functions"]):

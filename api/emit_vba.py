@@ -44,7 +44,7 @@ def checked(name):
 def module_names_distinct(desc):
     """VBA compares names without case: two module-level names must differ in more than that."""
     seen = {}
-    names = [c["name"] for c in desc["constants"] + desc["status_codes"]]
+    names = [c["name"] for c in desc["constants"] + api_description.status_constants(desc)]
     names += [f["name"] for f in api_description.functions(desc)]
     for name in names:
         if name.lower() in seen:
@@ -100,7 +100,7 @@ def render(desc):
     out += [f"Public Const {checked(c['name'])} As Long = {c['value']}" for c in desc["constants"]]
     out += ["", "' Status codes"]
     out += [f"Public Const {checked(c['name'])} As Long = {c['value']}  ' {c['text']}"
-            for c in desc["status_codes"]]
+            for c in api_description.status_constants(desc)]
     out += ["", "#If VBA7 Then"]
     out += declarations(desc, ptr_safe=True)
     out += ["", "#Else"]

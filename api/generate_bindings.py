@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""generate_bindings.py JSON OUTDIR: writes the bindings of the API description.
+"""Writes what is generated from the API description.
 
-Tovrin.cs (C# P/Invoke), Tovrin.bas (VBA Declare statements) and
-tovrin_api_table.h (constexpr tables for C++ tools). The same files are kept
-in api/generated/; check_generated.py tells when those are stale.
+  generate_bindings.py JSON OUTDIR
+      the bindings: Tovrin.cs (C# P/Invoke), Tovrin.bas (VBA Declare
+      statements), tovrin_api_table.h (constexpr tables for C++ tools) and
+      tovrin_status_texts.h (status names and texts for C++). The same files
+      are kept in api/generated/; check_generated.py tells when those are stale.
+
+  generate_bindings.py --exports x86|x64 JSON DEF [IMPORT_DEF]
+      tovrin.dll's export table; on x86 also IMPORT_DEF, the decorated names
+      its import library is written from (cmake/windows_exports.cmake).
 """
 
 import os
@@ -13,33 +19,62 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 import api_description
 import emit_cpp_table
 import emit_csharp
+import emit_def
+import emit_status_texts
 import emit_vba
 
 EMITTERS = {
     "Tovrin.cs": emit_csharp.render,
     "Tovrin.bas": emit_vba.render,
     "tovrin_api_table.h": emit_cpp_table.render,
+    "tovrin_status_texts.h": emit_status_texts.render,
 }
+
+USAGE = ("usage: generate_bindings.py JSON OUTDIR\n"
+         "       generate_bindings.py --exports x86|x64 JSON DEF [IMPORT_DEF]")
 
 
 def render_all(desc):
-    """File name -> exact bytes of every generated file."""
+    """File name -> exact bytes of every generated binding."""
     return {name: render(desc).encode("ascii") for name, render in EMITTERS.items()}
 
 
+def render_exports(desc, architecture):
+    """The .def, and on x86 the import library's .def, as bytes."""
+    files = [emit_def.render_def(desc, architecture)]
+    if architecture == "x86":
+        files.append(emit_def.render_import_def(desc))
+    return [content.encode("ascii") for content in files]
+
+
 def main(argv):
-    if len(argv) != 3:
-        print("usage: generate_bindings.py JSON OUTDIR", file=sys.stderr)
+    args = argv[1:]
+    exports = args[:1] == ["--exports"]
+    if exports:
+        arch, paths = args[1] if len(args) > 1 else "", args[2:]
+        if arch not in emit_def.ARCHITECTURES or len(paths) != (3 if arch == "x86" else 2):
+            print(USAGE, file=sys.stderr)
+            return 2
+        json_path = paths[0]
+    elif len(args) == 2:
+        json_path = args[0]
+    else:
+        print(USAGE, file=sys.stderr)
         return 2
     try:
-        files = render_all(api_description.load(argv[1]))
+        desc = api_description.load(json_path)
+        if exports:
+            outputs = dict(zip(paths[1:], render_exports(desc, arch)))
+        else:
+            outputs = {os.path.join(args[1], name): content
+                       for name, content in render_all(desc).items()}
     except (OSError, ValueError, api_description.DescriptionError,
             emit_vba.VbaNameError) as error:
-        print(f"{argv[1]}: {error}", file=sys.stderr)
+        print(f"{json_path}: {error}", file=sys.stderr)
         return 1
-    os.makedirs(argv[2], exist_ok=True)
-    for name, content in files.items():
-        with open(os.path.join(argv[2], name), "wb") as handle:
+    for path, content in outputs.items():
+        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+        with open(path, "wb") as handle:
             handle.write(content)
     return 0
 

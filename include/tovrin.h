@@ -6,7 +6,7 @@
  * passes it to every further call. Every function returns an int status:
  *
  *   0          success
- *   -1 .. -7   argument check number 1 .. 7 of the call failed; nothing was
+ *   -1 .. -9   argument check number 1 .. 9 of the call failed; nothing was
  *              sent to the instrument
  *   > 0        a driver, bus or instrument error (TOVRIN_ERR_... below), or an
  *              instrument error number passed through
@@ -14,8 +14,12 @@
  *              tovrin_init_serial only
  *
  * Argument checks run in the order documented per function; the first one
- * that fails ends the call before anything is sent. A failure in the middle of
- * a command sequence leaves the commands already sent in effect.
+ * that fails ends the call before anything is sent. A real argument without
+ * a range must be finite when the call sends it: a NaN or an infinity fails
+ * with the code listed for it, which follows the function's other checks
+ * (reals in parameter order); a real the call does not send is not checked.
+ * A failure in the middle of a command sequence leaves the commands already
+ * sent in effect.
  *
  * Every command goes out through tovrin_send_scpi / tovrin_receive_scpi, which
  * append a line feed. The bus is chosen process-wide by the most recent open
@@ -123,43 +127,82 @@ enum { NUL = 0, STX = 2, ETX = 3, EOT = 4, ENQ = 5, ACK = 6, NAK = 21, CR = 13 }
 /* ------------------------------------------------------------------------
  * Status codes
  * ------------------------------------------------------------------------ */
+/* BEGIN generated status codes: api/update_sections.py writes this from api/tovrin_api.json */
 enum {
+    /* success */
     TOVRIN_OK = 0,
-    TOVRIN_ERR_OPEN = 220,              /* no slot free, or no device descriptor */
-    TOVRIN_ERR_DEVICE_CLEAR = 224,      /* device clear of an open with reset failed */
-    TOVRIN_ERR_WRITE = 230,             /* writing to the instrument failed */
-    TOVRIN_ERR_READ = 231,              /* reading from the instrument failed */
-    TOVRIN_ERR_NOT_OPEN = 232,          /* the slot of instrumentID is not open */
-    TOVRIN_ERR_ADDRESS = 233,           /* setting the GPIB primary address failed */
-    TOVRIN_ERR_LOCAL = 234,             /* go-to-local failed */
-    TOVRIN_ERR_EOS = 237,               /* setting the end-of-string mode failed */
-    TOVRIN_ERR_TEXT_TOO_LONG = 238,     /* command text longer than 150 characters */
-    TOVRIN_ERR_TOO_MANY_RECORDS = 239,  /* more records than the caller's arrays hold */
-    TOVRIN_ERR_LIBRARY_IN_USE = 240,    /* NI-488.2 library change while GPIB open */
-    TOVRIN_ERR_ANSWER_TOO_LONG = 241,   /* answer longer than the buffer; rest dropped */
-    TOVRIN_ERR_RESERVED_BYTE = 242,     /* serial: text holds a protocol control byte */
-    TOVRIN_ERR_MEAS_TIMEOUT = 243,      /* measurement did not end in time; stopped */
-    TOVRIN_ERR_RECORD_LIMIT = 244,      /* cooling read-out passed its record bound */
-    TOVRIN_ERR_NAK_LIMIT = 300,         /* serial: NAK or bad block check too often */
-    TOVRIN_ERR_EOT = 301,               /* serial: instrument sent EOT */
-    TOVRIN_ERR_NOT_MEASURING = 302,     /* meas_read: no measurement running */
-    TOVRIN_ERR_NO_RECORDS = 303,        /* cool_read_meas: no record could be read */
-    TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304, /* device error reported, error queue empty */
-    TOVRIN_ERR_DEVICE_BASE = 300        /* 310..360: 300 + device error 10..60 */
+    /* -1 .. -9: argument check 1 .. 9 of the call failed (out of range, or a real not finite);
+     * nothing was sent */
+    /* no slot free for the address, or no device descriptor could be opened (or no NI-488.2
+     * library) */
+    TOVRIN_ERR_OPEN = 220,
+    /* the device clear of an open with reset failed */
+    TOVRIN_ERR_DEVICE_CLEAR = 224,
+    /* writing to the instrument failed */
+    TOVRIN_ERR_WRITE = 230,
+    /* reading from the instrument failed (time-out included) */
+    TOVRIN_ERR_READ = 231,
+    /* the instrumentID names no open instrument on the current bus */
+    TOVRIN_ERR_NOT_OPEN = 232,
+    /* setting the GPIB primary address failed */
+    TOVRIN_ERR_ADDRESS = 233,
+    /* returning the instrument to local control failed */
+    TOVRIN_ERR_LOCAL = 234,
+    /* setting the end-of-string mode failed */
+    TOVRIN_ERR_EOS = 237,
+    /* command text (the caller's, or a formatted real) longer than 150 characters; nothing was
+     * sent */
+    TOVRIN_ERR_TEXT_TOO_LONG = 238,
+    /* more cooling-curve records than the caller's arrays hold */
+    TOVRIN_ERR_TOO_MANY_RECORDS = 239,
+    /* the NI-488.2 library cannot be changed while a GPIB instrument is open */
+    TOVRIN_ERR_LIBRARY_IN_USE = 240,
+    /* answer longer than the buffer: the part that fits was kept, the rest read and dropped */
+    TOVRIN_ERR_ANSWER_TOO_LONG = 241,
+    /* serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK);
+     * nothing sent */
+    TOVRIN_ERR_RESERVED_BYTE = 242,
+    /* tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped */
+    TOVRIN_ERR_MEAS_TIMEOUT = 243,
+    /* a cooling-curve read-out passed its bound on records in one call */
+    TOVRIN_ERR_RECORD_LIMIT = 244,
+    /* serial: the instrument refused a frame with NAK, or an answer failed its block check, too
+     * often */
+    TOVRIN_ERR_NAK_LIMIT = 300,
+    /* serial: the instrument sent EOT instead of an acknowledgement or an answer */
+    TOVRIN_ERR_EOT = 301,
+    /* tovrin_meas_read: the wait ended with no measurement running */
+    TOVRIN_ERR_NOT_MEASURING = 302,
+    /* tovrin_cool_read_meas: no cooling-curve record could be read */
+    TOVRIN_ERR_NO_RECORDS = 303,
+    /* a device-dependent error was reported with an empty error queue; the measurement was
+     * aborted */
+    TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304,
+    /* 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error);
+     * measurement aborted */
+    TOVRIN_ERR_DEVICE_BASE = 300,
+    /* any other code: an instrument error number from its error queue (e.g. -222), or an
+     * NI-488.2 iberr code from a wait */
+    /* serial port: the device could not be opened (from other calls: instrument error -101) */
+    TOVRIN_COM_ERR_OPEN = -101,
+    /* serial port: the port is not open (from other calls: instrument error -102) */
+    TOVRIN_COM_ERR_NOT_OPEN = -102,
+    /* serial port: the operation timed out (from other calls: instrument error -103) */
+    TOVRIN_COM_ERR_TIMEOUT = -103,
+    /* serial port: writing to the device failed (from other calls: instrument error -104) */
+    TOVRIN_COM_ERR_WRITE = -104,
+    /* serial port: reading failed, or the line hung up (from other calls: instrument error -105) */
+    TOVRIN_COM_ERR_READ = -105,
+    /* serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument
+     * error -106) */
+    TOVRIN_COM_ERR_CONFIG = -106,
+    /* serial port: COM port number outside 1 to 4 (from other calls: instrument error -107) */
+    TOVRIN_COM_ERR_PORT = -107,
+    /* serial port: invalid time-out, count or baud rate (from other calls: instrument error
+     * -108) */
+    TOVRIN_COM_ERR_ARGUMENT = -108
 };
-
-/* Serial-port layer codes, returned by tovrin_init_serial when the port
- * cannot be opened or its time-out cannot be set. */
-enum {
-    TOVRIN_COM_ERR_OPEN = -101,     /* the device could not be opened */
-    TOVRIN_COM_ERR_NOT_OPEN = -102, /* the port is not open */
-    TOVRIN_COM_ERR_TIMEOUT = -103,  /* the operation timed out */
-    TOVRIN_COM_ERR_WRITE = -104,    /* writing to the device failed */
-    TOVRIN_COM_ERR_READ = -105,     /* reading failed, or the line hung up */
-    TOVRIN_COM_ERR_CONFIG = -106,   /* line settings (baud rate, 8N1) refused */
-    TOVRIN_COM_ERR_PORT = -107,     /* COM port number outside 1 to 4 */
-    TOVRIN_COM_ERR_ARGUMENT = -108  /* invalid time-out, count or baud rate */
-};
+/* END generated status codes */
 
 /* ========================================================================
  * Initialize
@@ -171,9 +214,10 @@ enum {
  * code) is passed on unchanged. Sends, with reset 1: device clear, "*RST",
  * "*CLS"; always: "*IDN?" (answer into instrumentIDString), then sets reads
  * to end at a line feed and sends "STAT:OPER:ENAB 512", "*ESE 8", "*SRE 160".
- * Returns 220 (no slot or descriptor), 233, 224, 237 or the exchange's code;
- * any failure after the slot was taken releases it. instrumentID receives
- * the slot number 1..10 on success only. */
+ * Returns 220 (no slot or descriptor), 233, 224, 237 or the exchange's code
+ * (241 for an identity longer than 148 characters, whose first 148 are in
+ * instrumentIDString); any failure after the slot was taken releases it.
+ * instrumentID receives the slot number 1..10 on success only. */
 TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
                                             char* instrumentIDString, int* instrumentID);
 
@@ -184,8 +228,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
  * userAddress 0..15 (-6), reset 0..1 (-7). Sends "*RST" when reset is 1, then
  * "*IDN?" (answer into instrumentIDString). Returns 220 (no slot), a
  * TOVRIN_COM_ERR_ code (port not opened, time-out not set) or the exchange's
- * code (230, 231, 300, 301). The latest serial open decides the block check
- * for all serial instruments. */
+ * code (230, 231, 241, 300, 301). The latest serial open decides the block
+ * check for all serial instruments. timeout_seconds bounds every read and
+ * write on the port, and 21 times it plus 0.25 s every exchange as a whole
+ * (see tovrin_send_scpi); 0.0 means wait for nothing: take what has
+ * arrived. */
 TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRate, double timeout_seconds,
                                               int blockCheck, int groupAddress, int userAddress,
                                               char* instrumentIDString, int reset,
@@ -233,18 +280,30 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_grounding(int instrumentID, int me
  * Measure
  * ======================================================================== */
 
-/* Starts a measurement: sends ":INIT". Checks: instrumentID (-1). */
+/* Starts a measurement: queries ":STAT:OPER:EVEN?" (the answer is dropped;
+ * reading the register clears an end of conversion left by an earlier
+ * measurement, which tovrin_meas_read would otherwise take for the end of
+ * this one), then sends ":INIT". Checks: instrumentID (-1). Returns 0 or the
+ * code of the failed exchange; when the query fails, ":INIT" is not sent. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
 
 /* Waits for the end of the running measurement and fetches it (":FETCH?"):
  * the reading into measuredValue, its unit text into unit.
  * GPIB: waits for a service request (bounded per pass by the bus time-out)
- * and serial-polls; RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
+ * and serial-polls; a request without a summary bit (a request whose event
+ * was read since) waits again. RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
+ * Total bound: 360 s from the start of the call, well above the longest
+ * measurement the meter can make (277 s: pause 255, averaging 255, aperture
+ * 9, bipolar current, 16.7 Hz). It is looked at before each pass of the
+ * wait, so the pass in progress still runs: over GPIB the call ends at most
+ * one bus time-out (and the poll and register query of that pass) later.
+ * Past the bound the meter is stopped with ":ABORT" and the result is 243
+ * (or the code of a failed ":ABORT").
  * Checks: instrumentID (-1). Returns 302 (no measurement running), 310..360
  * (device error 10..60, measurement aborted), another instrument error
- * number, 304 (device error with an empty error queue), a GPIB iberr value
- * (231 where the bus gives 0), or a transport code. Outputs are written only
- * on success. */
+ * number, 304 (device error with an empty error queue), 243 (bound passed,
+ * measurement aborted), a GPIB iberr value (231 where the bus gives 0), or a
+ * transport code. Outputs are written only on success. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_read(int instrumentID, double* measuredValue, char* unit);
 
 /* Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). */
@@ -285,7 +344,8 @@ TOVRIN_API int TOVRIN_CALL tovrin_comp_reset(int instrumentID);
 
 /* Switches sorting; with comparatorState 1 loads the tolerance comparator.
  * Checks: instrumentID (-1), comparatorState 0..1 (-2), barDisplay 0..1
- * (-3), unit 0..1 (-4; 1 means limits in percent).
+ * (-3), unit 0..1 (-4; 1 means limits in percent); with comparatorState 1
+ * lowerLimit (-5), upperLimit (-6) and nominal (-7) finite (NaN, +-inf fail).
  * Sends ":SORT:STATE <state>"; with state 1 also ":DISP:MENU <barDisplay>",
  * ":SORT:COMP:NOM <nominal>", ":SORT:COMP:LLIMIT <lower>[PCT]",
  * ":SORT:COMP:HLIMIT <upper>[PCT]", ":SORT:COMP:ACKN", then reads "*ESR?";
@@ -305,10 +365,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_class_comp_reset(int instrumentID);
 
 /* Switches sorting; with comparatorState 1 loads the classification
  * comparator with limit18[0..7] (tovrin_MAX_BINN_LIMIT values).
- * Checks as tovrin_comp_limit. Sends ":SORT:STATE <state>"; with state 1
- * also ":DISP:MENU <barDisplay>", ":SORT:BINN:NOM <nominal>",
- * ":SORT:BINN:LIMIT1 <limit>[PCT]" .. LIMIT8, ":SORT:BINN:ACKN", then reads
- * "*ESR?"; on an execution error returns the first queued instrument error. */
+ * Checks: instrumentID (-1), comparatorState 0..1 (-2), barDisplay 0..1
+ * (-3), unit 0..1 (-4); with comparatorState 1 every limit18 value (-5) and
+ * nominal (-6) finite (NaN, +-inf fail; limit18 is not read otherwise).
+ * Sends ":SORT:STATE <state>"; with state 1 also ":DISP:MENU <barDisplay>",
+ * ":SORT:BINN:NOM <nominal>", ":SORT:BINN:LIMIT1 <limit>[PCT]" .. LIMIT8,
+ * ":SORT:BINN:ACKN", then reads "*ESR?"; on an execution error returns the
+ * first queued instrument error. */
 TOVRIN_API int TOVRIN_CALL tovrin_class_comp_limit(int instrumentID, int comparatorState,
                                                    int barDisplay, const double* limit18,
                                                    double nominal, int unit);
@@ -325,11 +388,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_get_class_comp_data(int instrumentID, int* dat
 TOVRIN_API int TOVRIN_CALL tovrin_cool_state(int instrumentID, int coolingCurveState);
 
 /* With coolingMemoryClear 1 ":CCUR:CLE" first; then ":CCUR:DEL <delaysec>".
- * Checks: instrumentID (-1), coolingMemoryClear 0..1 (-2). */
+ * Checks: instrumentID (-1), coolingMemoryClear 0..1 (-2), delaysec finite
+ * (-3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_init(int instrumentID, int coolingMemoryClear,
                                                  double delaysec);
 
-/* Enters the cold resistance: ":CCUR:CRES <ohm>". Checks: instrumentID (-1). */
+/* Enters the cold resistance: ":CCUR:CRES <ohm>".
+ * Checks: instrumentID (-1), manualRcoolOhm finite (-2; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_man_Rk(int instrumentID, double manualRcoolOhm);
 
 /* Starts measuring the cold resistance: ":CCUR:CRES:INIT\n". */
@@ -342,14 +407,16 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_read_RK(int instrumentID, double* value, 
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_Rk_stop(int instrumentID);
 
 /* Temperature 1: measureT1 1 sends "CCUR:BTEM:INIT", 0 ":CCUR:BTEM <manualT1Cel>".
- * Checks: instrumentID (-1), measureT1 0..1 (-2). */
+ * Checks: instrumentID (-1), measureT1 0..1 (-2); with measureT1 0
+ * manualT1Cel finite (-3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t1(int instrumentID, int measureT1, double manualT1Cel);
 
 /* Reads temperature 1 ("CCUR:BTEM?") into valueCel. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_t1(int instrumentID, double* valueCel);
 
 /* Temperature 2: measureT2 1 sends "CCUR:ETEM:INIT", 0 ":CCUR:ETEM <manualT2Cel>".
- * Checks: instrumentID (-1), measureT2 0..1 (-3, not -2). */
+ * Checks: instrumentID (-1), measureT2 0..1 (-3, not -2); with measureT2 0
+ * manualT2Cel finite (-4, the code after -3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t2(int instrumentID, int measureT2, double manualT2Cel);
 
 /* Reads temperature 2 ("CCUR:ETEM?") into valueCel. */
@@ -369,7 +436,17 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
  * a read delivers nothing, 231 when a read fails after records were stored
  * (numbers_ofValues is then not written). RS-232: 303 with numbers_ofValues
  * 0 when the meter has no record; after three failed blocks in a row the
- * read-out ends with the last failure and writes the count stored. */
+ * read-out ends with the last failure and writes the count stored. An EOT
+ * right after a failed block (the meter giving a record up) ends it too,
+ * with that failure's code (300 after refused blocks, 231 after a failed
+ * read) and the count stored. A record block longer than 149 bytes is
+ * acknowledged and dropped; the records after it are stored and the
+ * read-out ends with 241 and the count stored. Each record is read within
+ * the bound of one exchange (tovrin_send_scpi).
+ * At most 100000 records are read in one call (the meter holds far fewer):
+ * a record beyond them ends the read-out with 244, the rest of the answer
+ * left unread; numbers_ofValues is then written with the count stored over
+ * RS-232 and not written over GPIB, as on the other failures. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec, double* value,
                                                  char* unit, int* numbers_ofValues);
 
@@ -381,9 +458,13 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_stop(int instrumentID);
  * ======================================================================== */
 
 /* Calculated display mode. Checks: instrumentID (-1), calculateState 0..1
- * (-2), displayMode 0..8 (-3). Sends ":CALC:STATE OFF"; with calculateState
- * 1 also the mode's ":CALC:MATH ..." command, its ":TRACE:DATA ..." data
- * commands and ":CALC:STATE ON\n". */
+ * (-2), displayMode 0..8 (-3); with calculateState 1 the data the mode sends
+ * finite (NaN, +-inf fail): nominalOhm (-4), lenghtmft (-5), crossSectionmm2
+ * (-6), densitygcm3 (-7), massg (-8), measLenghtm (-9). Sends
+ * ":CALC:STATE OFF"; with calculateState 1 also the mode's ":CALC:MATH ..."
+ * command, its ":TRACE:DATA ..." data commands and ":CALC:STATE ON\n".
+ * Modes 0..3 send lenghtmft, mode 4 nominalOhm, modes 5 and 7 lenghtmft and
+ * crossSectionmm2, modes 6 and 8 massg, lenghtmft, measLenghtm, densitygcm3. */
 TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int calculateState, int displayMode,
                                             double nominalOhm, double lenghtmft,
                                             double crossSectionmm2, double densitygcm3,
@@ -426,14 +507,40 @@ TOVRIN_API int TOVRIN_CALL tovrin_system_buzzer(int instrumentID, int buzzer);
 /* Sends one command text with a line feed appended. No argument codes.
  * Returns 232 when instrumentID names no open slot on the current
  * transport, 238 for a text longer than 150 characters (nothing is sent),
- * or the transport's code (230; serial 231, 300, 301). */
+ * or the transport's code (230; serial 231, 242, 300, 301).
+ * RS-232: a text holding a byte that the block protocol reserves (STX 2,
+ * ETX 3, EOT 4, ENQ 5, ACK 6, NAK 21) gives 242 and nothing is sent, not
+ * even the input flushed; line feed and CR are text. Every exchange (a
+ * command, or a query with its whole answer, as each register poll of
+ * tovrin_meas_read) ends within 21 port time-outs plus 0.25 s from its
+ * start, however slowly the instrument replies: 6 sends of the frame, 6 of
+ * an answer block (2 time-outs each), a second block and the closing EOT
+ * all fit. Past that bound nothing is repeated or asked to be repeated and
+ * the exchange returns 231. */
 TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID, const char* sendSCPIMessage);
 
 /* Sends a query and copies the answer, without its closing CR LF, into
  * answer_fromSlave (at least 150 bytes). Codes as tovrin_send_scpi, plus 231
  * for a failed read. A failed write leaves the buffer untouched; a failed
  * read leaves in it what arrived before the failure, as a terminated text
- * (an empty text when nothing did). */
+ * (an empty text when nothing did).
+ * GPIB: an answer of up to 148 characters (150 bytes with its CR LF) fits.
+ * A longer one returns 241 with its first 148 characters in the buffer; the
+ * rest is read and dropped up to its line end (at most 64 KiB), so that it
+ * does not stay in the meter to be interrupted by the next message. When
+ * the rest cannot be read, or has no end within 64 KiB, the result is 231
+ * with the same 148 characters.
+ * RS-232: the answer's blocks are joined. 241 for an answer longer than 149
+ * characters, or with a block whose text ran past the 149 bytes a block
+ * holds (a block error): the rest is read (to the block's ETX, at most
+ * 64 KiB, within the exchange's bound) and dropped, every block
+ * acknowledged once its check passes, and the characters that fit are
+ * kept as a terminated text, without the line end. On 231 the buffer holds
+ * the text of the blocks accepted before the failure (empty when none); on
+ * 242, 300 and 301 it is untouched. After the NAK limit on a block (300)
+ * the call waits for the line to fall quiet (no byte for the port
+ * time-out, at most 0.2 s; 2 s at most in all) and empties the input, so
+ * that the block's last repeat does not meet the next exchange. */
 TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID, const char* sendSCPIMessage,
                                                char* answer_fromSlave);
 
@@ -467,7 +574,8 @@ TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char
 /* Cooling curve read-out that never writes more than maxValues records.
  * When the instrument holds more, the rest is read and dropped,
  * numbers_ofValues is maxValues and the call returns 239. Otherwise as
- * tovrin_cool_read_meas. Checks: instrumentID (-1), maxValues 0 or more
+ * tovrin_cool_read_meas, whose bound of 100000 records read (stored or
+ * dropped) holds here too: 244. Checks: instrumentID (-1), maxValues 0 or more
  * (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* timesec,
                                                      double* value, char* unit, int maxValues,

@@ -2,20 +2,16 @@
 
 #include <iostream>
 
-#include "core/status_text.h"
+#include "tovrin_status_texts.h"
 
 namespace tovrin::cli {
 
 std::string describe_status(int status) {
-    int count = 0;
-    const core::StatusText* table = core::status_table(count);
-    std::string name;
-    for (int i = 0; i < count; ++i) {
-        if (table[i].code == status) name = table[i].name;
-    }
     std::string text = "error " + std::to_string(status);
-    if (!name.empty()) text += " (" + name + ")";
-    return text + ": " + core::status_explanation(status);
+    if (const api::StatusText* entry = api::find_status(status)) {
+        text += std::string(" (") + entry->short_name + ")";
+    }
+    return text + ": " + api::status_text(status);
 }
 
 int report_failure(const std::string& what, int status) {

@@ -56,6 +56,18 @@ constexpr ParamShape kParamShapes[] = {
     {.type = api::ParamType::kDoubleArrayOut, .vt = VT_PTR, .pointee = VT_R8},
 };
 
+// Fixed in the description, so that a caller's reference to the library
+// survives every rebuild.
+GUID library_id() {
+    const api::Guid& id = api::kTypeLibraryId;
+    GUID guid{};
+    guid.Data1 = id.data1;
+    guid.Data2 = id.data2;
+    guid.Data3 = id.data3;
+    for (int i = 0; i < 8; ++i) guid.Data4[i] = id.data4[i];
+    return guid;
+}
+
 const ParamShape& shape_of(api::ParamType type) {
     for (const ParamShape& shape : kParamShapes) {
         if (shape.type == type) return shape;
@@ -72,10 +84,12 @@ public:
         if (length == 0) throw std::runtime_error("unusable output path " + path);
         check(CreateTypeLib2(syskind, wide_path.c_str(), library_.put()), "CreateTypeLib2");
         std::wstring name = wide(api::kTypeLibraryName);
-        std::wstring help = kLibraryHelp;
+        std::wstring help = wide(api::kTypeLibraryHelp);
         check(library_->SetName(name.data()), "SetName");
-        check(library_->SetGuid(kLibraryId), "SetGuid");
-        check(library_->SetVersion(kVersionMajor, kVersionMinor), "SetVersion");
+        check(library_->SetGuid(library_id()), "SetGuid");
+        check(library_->SetVersion(static_cast<WORD>(api::kTypeLibraryVersionMajor),
+                                   static_cast<WORD>(api::kTypeLibraryVersionMinor)),
+              "SetVersion");
         check(library_->SetLcid(kLcid), "SetLcid");
         check(library_->SetDocString(help.data()), "SetDocString");
     }
@@ -98,7 +112,8 @@ public:
     }
 
     void add_constants() {
-        ComRef<ICreateTypeInfo> module = create_module(wide(api::kConstantsModule), kConstantsHelp);
+        ComRef<ICreateTypeInfo> module =
+            create_module(wide(api::kConstantsModule), wide(api::kConstantsHelp));
         for (int i = 0; i < api::kConstantsCount; ++i) {
             const api::Constant& constant = api::kConstants[i];
             VARIANT value;

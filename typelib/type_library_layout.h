@@ -1,6 +1,6 @@
-// What the TOVRIN type library holds beyond the API description: its identity,
-// the names of its modules and the member ids of their members. The generator
-// writes the library from these; the type-library test reads them back.
+// How the generator lays the API description out as the TOVRIN type library:
+// the names of its modules and the member ids of their members. The library's
+// identity (LIBID, version, help strings) is in the description itself.
 #ifndef TOVRIN_TYPELIB_TYPE_LIBRARY_LAYOUT_H
 #define TOVRIN_TYPELIB_TYPE_LIBRARY_LAYOUT_H
 
@@ -11,14 +11,8 @@
 
 namespace tovrin::typelib {
 
-// Fixed, so that a caller's reference to the library survives every rebuild.
-inline constexpr GUID kLibraryId = {
-    0x219e519d, 0x9d01, 0x4fac, {0xb2, 0xf0, 0xe4, 0xb5, 0x98, 0x73, 0xa1, 0x57}};
-inline constexpr WORD kVersionMajor = 1;
-inline constexpr WORD kVersionMinor = 0;
+// Language-neutral: the library's texts are the same for every locale.
 inline constexpr LCID kLcid = 0;
-inline constexpr wchar_t kLibraryHelp[] = L"TOVRIN low-resistance meter driver";
-inline constexpr wchar_t kConstantsHelp[] = L"Constants";
 
 // Member ids as MIDL numbers the members of a module.
 inline constexpr MEMBERID kFirstFunctionId = 0x60000000;

@@ -54,35 +54,35 @@ Public Const CR As Long = 13
 
 ' Status codes
 Public Const TOVRIN_OK As Long = 0  ' success
-Public Const TOVRIN_ERR_OPEN As Long = 220  ' no slot free, or no device descriptor
-Public Const TOVRIN_ERR_DEVICE_CLEAR As Long = 224  ' device clear of an open with reset failed
+Public Const TOVRIN_ERR_OPEN As Long = 220  ' no slot free for the address, or no device descriptor could be opened (or no NI-488.2 library)
+Public Const TOVRIN_ERR_DEVICE_CLEAR As Long = 224  ' the device clear of an open with reset failed
 Public Const TOVRIN_ERR_WRITE As Long = 230  ' writing to the instrument failed
-Public Const TOVRIN_ERR_READ As Long = 231  ' reading from the instrument failed
-Public Const TOVRIN_ERR_NOT_OPEN As Long = 232  ' the slot of instrumentID is not open
+Public Const TOVRIN_ERR_READ As Long = 231  ' reading from the instrument failed (time-out included)
+Public Const TOVRIN_ERR_NOT_OPEN As Long = 232  ' the instrumentID names no open instrument on the current bus
 Public Const TOVRIN_ERR_ADDRESS As Long = 233  ' setting the GPIB primary address failed
-Public Const TOVRIN_ERR_LOCAL As Long = 234  ' go-to-local failed
+Public Const TOVRIN_ERR_LOCAL As Long = 234  ' returning the instrument to local control failed
 Public Const TOVRIN_ERR_EOS As Long = 237  ' setting the end-of-string mode failed
-Public Const TOVRIN_ERR_TEXT_TOO_LONG As Long = 238  ' command text longer than 150 characters
-Public Const TOVRIN_ERR_TOO_MANY_RECORDS As Long = 239  ' more records than the caller's arrays hold
-Public Const TOVRIN_ERR_LIBRARY_IN_USE As Long = 240  ' NI-488.2 library change while GPIB open
-Public Const TOVRIN_ERR_ANSWER_TOO_LONG As Long = 241  ' answer longer than the buffer; rest dropped
-Public Const TOVRIN_ERR_RESERVED_BYTE As Long = 242  ' serial: text holds a protocol control byte
-Public Const TOVRIN_ERR_MEAS_TIMEOUT As Long = 243  ' measurement did not end in time; stopped
-Public Const TOVRIN_ERR_RECORD_LIMIT As Long = 244  ' cooling read-out passed its record bound
-Public Const TOVRIN_ERR_NAK_LIMIT As Long = 300  ' serial: NAK or bad block check too often
-Public Const TOVRIN_ERR_EOT As Long = 301  ' serial: instrument sent EOT
-Public Const TOVRIN_ERR_NOT_MEASURING As Long = 302  ' meas_read: no measurement running
-Public Const TOVRIN_ERR_NO_RECORDS As Long = 303  ' cool_read_meas: no record could be read
-Public Const TOVRIN_ERR_EMPTY_ERROR_QUEUE As Long = 304  ' device error reported, error queue empty
-Public Const TOVRIN_ERR_DEVICE_BASE As Long = 300  ' 310..360: 300 + device error 10..60
-Public Const TOVRIN_COM_ERR_OPEN As Long = -101  ' the device could not be opened
-Public Const TOVRIN_COM_ERR_NOT_OPEN As Long = -102  ' the port is not open
-Public Const TOVRIN_COM_ERR_TIMEOUT As Long = -103  ' the operation timed out
-Public Const TOVRIN_COM_ERR_WRITE As Long = -104  ' writing to the device failed
-Public Const TOVRIN_COM_ERR_READ As Long = -105  ' reading from the device failed
-Public Const TOVRIN_COM_ERR_CONFIG As Long = -106  ' line settings (baud rate, 8N1) refused
-Public Const TOVRIN_COM_ERR_PORT As Long = -107  ' COM port number outside 1 to 4
-Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' invalid time-out or count
+Public Const TOVRIN_ERR_TEXT_TOO_LONG As Long = 238  ' command text (the caller's, or a formatted real) longer than 150 characters; nothing was sent
+Public Const TOVRIN_ERR_TOO_MANY_RECORDS As Long = 239  ' more cooling-curve records than the caller's arrays hold
+Public Const TOVRIN_ERR_LIBRARY_IN_USE As Long = 240  ' the NI-488.2 library cannot be changed while a GPIB instrument is open
+Public Const TOVRIN_ERR_ANSWER_TOO_LONG As Long = 241  ' answer longer than the buffer: the part that fits was kept, the rest read and dropped
+Public Const TOVRIN_ERR_RESERVED_BYTE As Long = 242  ' serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent
+Public Const TOVRIN_ERR_MEAS_TIMEOUT As Long = 243  ' tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped
+Public Const TOVRIN_ERR_RECORD_LIMIT As Long = 244  ' a cooling-curve read-out passed its bound on records in one call
+Public Const TOVRIN_ERR_NAK_LIMIT As Long = 300  ' serial: the instrument refused a frame with NAK, or an answer failed its block check, too often
+Public Const TOVRIN_ERR_EOT As Long = 301  ' serial: the instrument sent EOT instead of an acknowledgement or an answer
+Public Const TOVRIN_ERR_NOT_MEASURING As Long = 302  ' tovrin_meas_read: the wait ended with no measurement running
+Public Const TOVRIN_ERR_NO_RECORDS As Long = 303  ' tovrin_cool_read_meas: no cooling-curve record could be read
+Public Const TOVRIN_ERR_EMPTY_ERROR_QUEUE As Long = 304  ' a device-dependent error was reported with an empty error queue; the measurement was aborted
+Public Const TOVRIN_ERR_DEVICE_BASE As Long = 300  ' 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error); measurement aborted
+Public Const TOVRIN_COM_ERR_OPEN As Long = -101  ' serial port: the device could not be opened (from other calls: instrument error -101)
+Public Const TOVRIN_COM_ERR_NOT_OPEN As Long = -102  ' serial port: the port is not open (from other calls: instrument error -102)
+Public Const TOVRIN_COM_ERR_TIMEOUT As Long = -103  ' serial port: the operation timed out (from other calls: instrument error -103)
+Public Const TOVRIN_COM_ERR_WRITE As Long = -104  ' serial port: writing to the device failed (from other calls: instrument error -104)
+Public Const TOVRIN_COM_ERR_READ As Long = -105  ' serial port: reading failed, or the line hung up (from other calls: instrument error -105)
+Public Const TOVRIN_COM_ERR_CONFIG As Long = -106  ' serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument error -106)
+Public Const TOVRIN_COM_ERR_PORT As Long = -107  ' serial port: COM port number outside 1 to 4 (from other calls: instrument error -107)
+Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time-out, count or baud rate (from other calls: instrument error -108)
 
 #If VBA7 Then
 

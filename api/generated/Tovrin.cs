@@ -60,35 +60,35 @@ namespace TovrinDriver
 
         // Status codes
         public const int TOVRIN_OK = 0;  // success
-        public const int TOVRIN_ERR_OPEN = 220;  // no slot free, or no device descriptor
-        public const int TOVRIN_ERR_DEVICE_CLEAR = 224;  // device clear of an open with reset failed
+        public const int TOVRIN_ERR_OPEN = 220;  // no slot free for the address, or no device descriptor could be opened (or no NI-488.2 library)
+        public const int TOVRIN_ERR_DEVICE_CLEAR = 224;  // the device clear of an open with reset failed
         public const int TOVRIN_ERR_WRITE = 230;  // writing to the instrument failed
-        public const int TOVRIN_ERR_READ = 231;  // reading from the instrument failed
-        public const int TOVRIN_ERR_NOT_OPEN = 232;  // the slot of instrumentID is not open
+        public const int TOVRIN_ERR_READ = 231;  // reading from the instrument failed (time-out included)
+        public const int TOVRIN_ERR_NOT_OPEN = 232;  // the instrumentID names no open instrument on the current bus
         public const int TOVRIN_ERR_ADDRESS = 233;  // setting the GPIB primary address failed
-        public const int TOVRIN_ERR_LOCAL = 234;  // go-to-local failed
+        public const int TOVRIN_ERR_LOCAL = 234;  // returning the instrument to local control failed
         public const int TOVRIN_ERR_EOS = 237;  // setting the end-of-string mode failed
-        public const int TOVRIN_ERR_TEXT_TOO_LONG = 238;  // command text longer than 150 characters
-        public const int TOVRIN_ERR_TOO_MANY_RECORDS = 239;  // more records than the caller's arrays hold
-        public const int TOVRIN_ERR_LIBRARY_IN_USE = 240;  // NI-488.2 library change while GPIB open
-        public const int TOVRIN_ERR_ANSWER_TOO_LONG = 241;  // answer longer than the buffer; rest dropped
-        public const int TOVRIN_ERR_RESERVED_BYTE = 242;  // serial: text holds a protocol control byte
-        public const int TOVRIN_ERR_MEAS_TIMEOUT = 243;  // measurement did not end in time; stopped
-        public const int TOVRIN_ERR_RECORD_LIMIT = 244;  // cooling read-out passed its record bound
-        public const int TOVRIN_ERR_NAK_LIMIT = 300;  // serial: NAK or bad block check too often
-        public const int TOVRIN_ERR_EOT = 301;  // serial: instrument sent EOT
-        public const int TOVRIN_ERR_NOT_MEASURING = 302;  // meas_read: no measurement running
-        public const int TOVRIN_ERR_NO_RECORDS = 303;  // cool_read_meas: no record could be read
-        public const int TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304;  // device error reported, error queue empty
-        public const int TOVRIN_ERR_DEVICE_BASE = 300;  // 310..360: 300 + device error 10..60
-        public const int TOVRIN_COM_ERR_OPEN = -101;  // the device could not be opened
-        public const int TOVRIN_COM_ERR_NOT_OPEN = -102;  // the port is not open
-        public const int TOVRIN_COM_ERR_TIMEOUT = -103;  // the operation timed out
-        public const int TOVRIN_COM_ERR_WRITE = -104;  // writing to the device failed
-        public const int TOVRIN_COM_ERR_READ = -105;  // reading from the device failed
-        public const int TOVRIN_COM_ERR_CONFIG = -106;  // line settings (baud rate, 8N1) refused
-        public const int TOVRIN_COM_ERR_PORT = -107;  // COM port number outside 1 to 4
-        public const int TOVRIN_COM_ERR_ARGUMENT = -108;  // invalid time-out or count
+        public const int TOVRIN_ERR_TEXT_TOO_LONG = 238;  // command text (the caller's, or a formatted real) longer than 150 characters; nothing was sent
+        public const int TOVRIN_ERR_TOO_MANY_RECORDS = 239;  // more cooling-curve records than the caller's arrays hold
+        public const int TOVRIN_ERR_LIBRARY_IN_USE = 240;  // the NI-488.2 library cannot be changed while a GPIB instrument is open
+        public const int TOVRIN_ERR_ANSWER_TOO_LONG = 241;  // answer longer than the buffer: the part that fits was kept, the rest read and dropped
+        public const int TOVRIN_ERR_RESERVED_BYTE = 242;  // serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent
+        public const int TOVRIN_ERR_MEAS_TIMEOUT = 243;  // tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped
+        public const int TOVRIN_ERR_RECORD_LIMIT = 244;  // a cooling-curve read-out passed its bound on records in one call
+        public const int TOVRIN_ERR_NAK_LIMIT = 300;  // serial: the instrument refused a frame with NAK, or an answer failed its block check, too often
+        public const int TOVRIN_ERR_EOT = 301;  // serial: the instrument sent EOT instead of an acknowledgement or an answer
+        public const int TOVRIN_ERR_NOT_MEASURING = 302;  // tovrin_meas_read: the wait ended with no measurement running
+        public const int TOVRIN_ERR_NO_RECORDS = 303;  // tovrin_cool_read_meas: no cooling-curve record could be read
+        public const int TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304;  // a device-dependent error was reported with an empty error queue; the measurement was aborted
+        public const int TOVRIN_ERR_DEVICE_BASE = 300;  // 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error); measurement aborted
+        public const int TOVRIN_COM_ERR_OPEN = -101;  // serial port: the device could not be opened (from other calls: instrument error -101)
+        public const int TOVRIN_COM_ERR_NOT_OPEN = -102;  // serial port: the port is not open (from other calls: instrument error -102)
+        public const int TOVRIN_COM_ERR_TIMEOUT = -103;  // serial port: the operation timed out (from other calls: instrument error -103)
+        public const int TOVRIN_COM_ERR_WRITE = -104;  // serial port: writing to the device failed (from other calls: instrument error -104)
+        public const int TOVRIN_COM_ERR_READ = -105;  // serial port: reading failed, or the line hung up (from other calls: instrument error -105)
+        public const int TOVRIN_COM_ERR_CONFIG = -106;  // serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument error -106)
+        public const int TOVRIN_COM_ERR_PORT = -107;  // serial port: COM port number outside 1 to 4 (from other calls: instrument error -107)
+        public const int TOVRIN_COM_ERR_ARGUMENT = -108;  // serial port: invalid time-out, count or baud rate (from other calls: instrument error -108)
 
         // Initialize
         /// <summary>Initialize GPIB</summary>

@@ -24,7 +24,7 @@ void StatusModel::set_operation_condition(int bits, bool on) {
 }
 
 int StatusModel::read_operation_event() {
-    int value = operation_event_;
+    int value = operation_event();
     operation_event_ = 0;
     return value;
 }
@@ -33,7 +33,7 @@ int StatusModel::status_byte(bool message_available) const {
     int byte = 0;
     if (message_available) byte |= kStbMessageAvailable;
     if ((event_status_ & event_enable_) != 0) byte |= kStbEventSummary;
-    if ((operation_event_ & operation_enable_) != 0) byte |= kStbOperationSummary;
+    if ((operation_event() & operation_enable_) != 0) byte |= kStbOperationSummary;
     return byte;
 }
 

@@ -30,6 +30,12 @@ inline constexpr int kOperRanging = 4;
 inline constexpr int kOperMeasuring = 16;
 inline constexpr int kOperEndOfConversion = 512;
 
+// Condition bits the event register shows on every read for as long as the
+// condition holds them, besides their latched rising edge: a running
+// measurement shows in each answer, so that a controller without service
+// request polls the register until end of conversion comes.
+inline constexpr int kOperHeldEvents = kOperMeasuring;
+
 class StatusModel {
 public:
     // Every register and enable to 0, no service request.
@@ -54,8 +60,12 @@ public:
     // into the event register.
     void set_operation_condition(int bits, bool on);
     int operation_condition() const { return operation_condition_; }
-    int operation_event() const { return operation_event_; }
-    // :STAT:OPER:EVEN?: the event register, which the read clears.
+    // The latched events and the held condition bits (kOperHeldEvents).
+    int operation_event() const {
+        return operation_event_ | (operation_condition_ & kOperHeldEvents);
+    }
+    // :STAT:OPER:EVEN?: operation_event(); the read clears the latched
+    // events, a held bit stays while its condition does.
     int read_operation_event();
     int operation_enable() const { return operation_enable_; }
     void set_operation_enable(int bits) { operation_enable_ = bits & 0x7FFF; }

@@ -13,6 +13,7 @@ namespace {
 constexpr double kShortestInterval = 1e-3;
 constexpr double kLongestInterval = 3600.0;
 constexpr double kAbsoluteZeroCelsius = -273.15;
+constexpr double kLongestPace = 60.0;
 
 bool valid_law(const CoolingLaw& law) {
     return std::isfinite(law.hot_resistance_ohm) && law.hot_resistance_ohm >= 0.0 &&
@@ -45,6 +46,8 @@ void ServedLine::take_line(std::unique_ptr<SerialLine> line, double time_scale) 
     std::lock_guard<std::mutex> lock(mutex_);
     line_ = std::move(line);
     time_scale_ = time_scale;
+    pace_seconds_ = 0.0;
+    paced_.clear();
     clock_.reset();
     clock_.set_scale(time_scale);
 }
@@ -52,9 +55,11 @@ void ServedLine::take_line(std::unique_ptr<SerialLine> line, double time_scale) 
 std::chrono::milliseconds ServedLine::serve_due(std::chrono::milliseconds slice) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return slice;
-    send(line_->tick(clock_.now()));
+    send_due_pieces();
+    emit(line_->tick(clock_.now()));
     auto now = SimClock::RealClock::now();
     auto wake = std::min(now + slice, clock_.real_time_at(line_->next_event_time()));
+    if (!paced_.empty()) wake = std::min(wake, paced_.front().due);
     auto wait = std::chrono::duration_cast<std::chrono::microseconds>(wake - now);
     // Rounded up, so that the event is due when we look.
     return std::chrono::milliseconds((std::max<long long>(wait.count(), 0) + 999) / 1000);
@@ -62,13 +67,50 @@ std::chrono::milliseconds ServedLine::serve_due(std::chrono::milliseconds slice)
 
 void ServedLine::serve_bytes(std::string_view bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (line_) send(line_->receive(bytes, clock_.now()));
+    if (line_) emit(line_->receive(bytes, clock_.now()));
+}
+
+void ServedLine::emit(const std::string& bytes) {
+    if (bytes.empty()) return;
+    if (pace_seconds_ <= 0.0) {
+        send(bytes);
+        return;
+    }
+    auto pace = std::chrono::duration_cast<SimClock::RealClock::duration>(
+        std::chrono::duration<double>(pace_seconds_));
+    auto due = SimClock::RealClock::now();
+    if (!paced_.empty()) due = std::max(due, paced_.back().due);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != kStx && bytes[i] != kEtx && i + 1 < bytes.size()) continue;
+        due += pace;
+        paced_.push_back(PacedPiece{.due = due, .bytes = bytes.substr(start, i + 1 - start)});
+        start = i + 1;
+    }
+}
+
+void ServedLine::send_due_pieces() {
+    auto now = SimClock::RealClock::now();
+    while (!paced_.empty() && paced_.front().due <= now) {
+        send(paced_.front().bytes);
+        paced_.pop_front();
+    }
+}
+
+bool ServedLine::set_reply_pace(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kLongestPace) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!line_) return false;
+    pace_seconds_ = seconds;
+    return true;
 }
 
 void ServedLine::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return;
     line_->power_on();
+    pace_seconds_ = 0.0;
+    paced_.clear();
     for (LineMeter& each : line_->meters()) restore_cooling_law(*each.meter);
     clock_.reset();
     clock_.set_scale(time_scale_);
@@ -123,7 +165,7 @@ bool ServedLine::set_time_scale(double simulated_seconds_per_second) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return false;
     // What ran so far ran at the old pace.
-    send(line_->tick(clock_.now()));
+    emit(line_->tick(clock_.now()));
     clock_.set_scale(simulated_seconds_per_second);
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,14 @@ public:
     void set_block_check(bool on);
     // fault hits the next count occurrences after skip untouched ones.
     bool inject_fault(MeterChoice meter, SerialFault fault, int count, int skip = 0);
+    // A line that takes its time: from now on every reply goes out in
+    // pieces, each seconds (0..60; 0 is at once) after the one before it,
+    // the first seconds after what it answers. A reply is cut after each
+    // STX and each ETX: a block goes as its STX, its text with the ETX, and
+    // its check character. Pieces already on their way still go out when a
+    // frame ends the answer they belong to: they are on the wire. reset()
+    // sets it back to 0.
+    bool set_reply_pace(double seconds);
 
     // The program messages the meter received, in order, line feed included.
     std::vector<std::string> received(const MeterAddress& meter);
@@ -83,10 +92,23 @@ protected:
     virtual void send(const std::string& bytes) = 0;
 
 private:
+    struct PacedPiece {
+        SimClock::RealClock::time_point due;
+        std::string bytes;
+    };
+
+    // Sends what the line replies, now or, with a pace, piece by piece;
+    // called with the lock held.
+    void emit(const std::string& bytes);
+    // Sends the paced pieces that are due; called with the lock held.
+    void send_due_pieces();
+
     std::mutex mutex_;
     std::unique_ptr<SerialLine> line_;
     SimClock clock_;
     double time_scale_ = 1.0;
+    double pace_seconds_ = 0.0;
+    std::deque<PacedPiece> paced_;
 };
 
 }  // namespace tovrin::sim

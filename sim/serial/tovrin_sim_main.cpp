@@ -108,6 +108,11 @@ int main(int argc, char** argv) {
     app.add_option("--link", options.link_path,
                    "also make PATH a symbolic link to the pty (e.g. Wine's dosdevices/com1)");
 #endif
+    double pace = 0.0;
+    app.add_option("--pace", pace,
+                   "a slow line: every reply in pieces (a block as STX, its text to ETX, its "
+                   "check character), each S seconds after the one before")
+        ->check(CLI::Range(0.0, 60.0));
     std::string transcript;
     app.add_option("--transcript", transcript,
                    "at the end, write the program messages each meter received to PATH, one a "
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
         if (fault_counts[i] > 0)
             server.inject_fault(std::nullopt, kFaultOptions[i].fault, fault_counts[i]);
     }
+    if (pace > 0.0) server.set_reply_pace(pace);
     std::cout << server.device_path() << std::endl;
 
     wait_for_stop_request();

@@ -194,6 +194,34 @@ TEST(MeasurementModule, TheCycleStartsRepeatsAndStops) {
     EXPECT_EQ(session.query(":STAT:OPER:COND?;:INIT:CONT?"), "512;0\r\n");
 }
 
+// A controller without service request polls the event register: every read
+// while a measurement runs shows 16, end of conversion shows once.
+TEST(MeasurementModule, EveryEventReadShowsARunningMeasurement) {
+    MeterSession session;
+    session.send(":SENSE:RES:AVER 10");  // 10 ms pause + 10 periods of 20 ms
+    session.send(":INIT");
+    for (int read = 0; read < 3; ++read) {
+        session.advance(0.05);
+        EXPECT_EQ(session.query(":STAT:OPER:EVEN?"), "16\r\n") << read;
+    }
+    session.send("*CLS");  // clears the latched events, not a running measurement
+    EXPECT_EQ(session.query(":STAT:OPER:EVEN?"), "16\r\n");
+    session.advance(0.1);
+    // End of conversion and the ranging pulse of auto range, both latched.
+    EXPECT_EQ(session.query(":STAT:OPER:EVEN?"), "516\r\n");
+    EXPECT_EQ(session.query(":STAT:OPER:EVEN?"), "0\r\n");
+
+    // Repeated: the next measurement runs while the reading waits.
+    session.send(":INIT:CONT 1");
+    session.advance(0.1);
+    EXPECT_EQ(session.query(":STAT:OPER:EVEN?"), "16\r\n");
+    session.advance(0.15);
+    EXPECT_EQ(session.query(":STAT:OPER:EVEN?"), "528\r\n");
+    EXPECT_EQ(session.query(":STAT:OPER:EVEN?"), "16\r\n");
+    session.send(":ABORT");
+    EXPECT_EQ(session.query(":STAT:OPER:EVEN?"), "0\r\n");
+}
+
 TEST(MeasurementModule, ReadingsAreExactUnlessNoiseIsSeeded) {
     auto reading = [](double noise, unsigned seed) {
         MeterSession session;

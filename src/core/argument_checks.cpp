@@ -1,5 +1,7 @@
 #include "core/argument_checks.h"
 
+#include <cmath>
+
 #include "core/driver_state.h"
 
 namespace tovrin::core {
@@ -13,6 +15,12 @@ int check_int_arg(int value, int min, int max, int code) {
 int check_real_arg(double value, double min, double max, int code) {
     // Written so that a NaN, which compares false with everything, fails.
     if (value >= min && value <= max) return 0;
+    state.driver_status = code;
+    return -1;
+}
+
+int check_finite_arg(double value, int code) {
+    if (std::isfinite(value)) return 0;
     state.driver_status = code;
     return -1;
 }

@@ -1,6 +1,7 @@
 #include "core/command_format.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 #include "core/driver_state.h"
@@ -52,7 +53,10 @@ bool format_text(char* out, std::size_t max_text, const char* pattern,
             fits = writer.put('%');
         } else if ((kind == 'i' || kind == 'd' || kind == 'f') && arg != args.end()) {
             if (kind == 'f') {
-                fits = writer.put_number(arg->real(), std::chars_format::fixed);
+                // "nan" and "inf" are no numbers to the instrument; the
+                // exported functions refuse them first, this never sends one.
+                fits = std::isfinite(arg->real()) &&
+                       writer.put_number(arg->real(), std::chars_format::fixed);
             } else {
                 fits = writer.put_number(arg->integer());
             }

@@ -28,12 +28,14 @@ private:
 
 // Writes the formatted text, zero-terminated, into out, which holds
 // max_text characters plus the zero. Returns false, with out holding an empty
-// text, when the text would be longer: a command is never cut.
+// text, when the text would be longer: a command is never cut. A NaN or
+// infinite real is refused the same way.
 bool format_text(char* out, std::size_t max_text, const char* pattern,
                  std::initializer_list<CommandArg> args);
 
 // Formats into command_buffer (at most tovrin_MAX_CMD characters). Returns 0,
-// or stores and returns TOVRIN_ERR_TEXT_TOO_LONG when the text does not fit.
+// or stores and returns TOVRIN_ERR_TEXT_TOO_LONG when the text does not fit
+// (or would carry a NaN or infinity, which the argument checks refuse first).
 int format_command(const char* pattern, std::initializer_list<CommandArg> args = {});
 
 }  // namespace tovrin::core

@@ -1,7 +1,7 @@
 // Comparator: the tolerance comparator (nominal, lower and upper limit) and
 // the classification comparator (nominal and eight limits), their sorting
 // counters and the resets of those counters.
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
@@ -25,6 +25,14 @@ constexpr const char* kUpperLimitCommands[2] = {":SORT:COMP:HLIMIT %f", ":SORT:C
 constexpr const char* kClassLimitCommands[2] = {":SORT:BINN:LIMIT%d %f",
                                                 ":SORT:BINN:LIMIT%d %fPCT"};
 
+// The limits and nominal have no range; their codes follow unit's -4 in
+// parameter order. They are checked only with sorting on, when they are sent.
+constexpr int kLowerLimitCode = -5;
+constexpr int kUpperLimitCode = -6;
+constexpr int kToleranceNominalCode = -7;
+constexpr int kClassLimitsCode = -5;  // any of the eight
+constexpr int kClassNominalCode = -6;
+
 bool begin_limit_call(int instrumentID, int comparatorState, int barDisplay, int unit) {
     // Every integer is checked, also those that sorting off would not send.
     return core::begin_call({
@@ -33,6 +41,19 @@ bool begin_limit_call(int instrumentID, int comparatorState, int barDisplay, int
         {.value = barDisplay, .min = 0, .max = 1, .code = -3},
         {.value = unit, .min = 0, .max = 1, .code = -4},
     });
+}
+
+bool check_tolerance_values(double lowerLimit, double upperLimit, double nominal) {
+    return core::check_finite_arg(lowerLimit, kLowerLimitCode) == 0 &&
+           core::check_finite_arg(upperLimit, kUpperLimitCode) == 0 &&
+           core::check_finite_arg(nominal, kToleranceNominalCode) == 0;
+}
+
+bool check_class_values(const double* limit18, double nominal) {
+    for (int limit = 0; limit < tovrin_MAX_BINN_LIMIT; ++limit) {
+        if (core::check_finite_arg(limit18[limit], kClassLimitsCode) != 0) return false;
+    }
+    return core::check_finite_arg(nominal, kClassNominalCode) == 0;
 }
 
 int read_counters(int instrumentID, const char* query, int* data, int count) {
@@ -52,7 +73,9 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_comp_limit(int instrumentID, int co
                                                         int barDisplay, double lowerLimit,
                                                         double upperLimit, double nominal,
                                                         int unit) {
-    if (!begin_limit_call(instrumentID, comparatorState, barDisplay, unit)) {
+    if (!begin_limit_call(instrumentID, comparatorState, barDisplay, unit) ||
+        (comparatorState != kSortingOff &&
+         !check_tolerance_values(lowerLimit, upperLimit, nominal))) {
         return state.driver_status;
     }
     if (comm::send_command(instrumentID, ":SORT:STATE %i", {comparatorState}) != 0) {
@@ -82,7 +105,9 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_class_comp_reset(int instrumentID) 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_class_comp_limit(int instrumentID, int comparatorState,
                                                               int barDisplay, const double* limit18,
                                                               double nominal, int unit) {
-    if (!begin_limit_call(instrumentID, comparatorState, barDisplay, unit)) {
+    // With sorting off limit18 is not read.
+    if (!begin_limit_call(instrumentID, comparatorState, barDisplay, unit) ||
+        (comparatorState != kSortingOff && !check_class_values(limit18, nominal))) {
         return state.driver_status;
     }
     if (comm::send_command(instrumentID, ":SORT:STATE %i", {comparatorState}) != 0) {

@@ -4,8 +4,8 @@
 // reads the rest of the answer only to drop it.
 #include <limits>
 
-#include "comm/command_io.h"
-#include "comm/record_source.h"
+#include "exchange/command_io.h"
+#include "exchange/record_source.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
@@ -21,6 +21,10 @@ constexpr std::size_t kRecordSize = tovrin_MAX_CMD + 1;
 static_assert(kRecordSize <= sizeof state.command_buffer);
 
 constexpr int kNoBound = std::numeric_limits<int>::max();
+
+// Records read in one call, stored or dropped: far more than the meter's
+// memory holds, so that only a meter that never ends its answer reaches it.
+constexpr int kMaxRecordsRead = 100000;
 
 // How each bus's read-out treats a failed record.
 struct ReadoutRules {
@@ -85,9 +89,12 @@ int read_out(int instrumentID, const CurveOutputs& out) {
     int stored = 0;
     bool dropped = false;
     int failures = 0;
+    int records_read = 0;
+    int last_failure = 0;
     for (;;) {
         comm::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
         if (step.kind == comm::RecordStep::kFailure) {
+            last_failure = step.code;
             if (++failures < rules.failures_in_row) continue;
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
             bool none_arrived = stored == 0 && !dropped;
@@ -95,8 +102,19 @@ int read_out(int instrumentID, const CurveOutputs& out) {
                               ? rules.failure_without_records
                               : step.code);
         }
+        // An end right after a failed record is the instrument giving that
+        // record up: records were lost, so it is the failure's result.
+        if (step.kind == comm::RecordStep::kEnd && failures > 0) {
+            if (rules.count_on_failure) *out.numbers_ofValues = stored;
+            return finish(last_failure);
+        }
         failures = 0;
         if (step.kind == comm::RecordStep::kEnd) break;
+        // The rest of such an answer is left unread: it has no end to read to.
+        if (records_read++ == kMaxRecordsRead) {
+            if (rules.count_on_failure) *out.numbers_ofValues = stored;
+            return finish(TOVRIN_ERR_RECORD_LIMIT);
+        }
         if (stored < out.max_values) {
             store_record(state.command_buffer, out, stored);
             ++stored;

@@ -2,7 +2,7 @@
 // resistance and the two temperatures (each measured or entered), and the
 // start and stop of the recording. Several texts are irregular (a line feed
 // of their own, no leading colon); the instrument gets them as they are.
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
@@ -17,14 +17,29 @@ namespace {
 constexpr int kClearMemory = 1;
 constexpr int kMeasureTemperature = 1;  // 0 enters the manual value
 
-// The measure-or-enter pair of one temperature.
+// The measure-or-enter pair of one temperature, and the check code of the
+// entered value: one past the measure switch's code (-2 for temperature 1,
+// -3 for temperature 2).
 struct TemperatureCommands {
     const char* measure;
     const char* enter;
+    int manual_code;
 };
 
-constexpr TemperatureCommands kTemperature1{.measure = "CCUR:BTEM:INIT", .enter = ":CCUR:BTEM %f"};
-constexpr TemperatureCommands kTemperature2{.measure = "CCUR:ETEM:INIT", .enter = ":CCUR:ETEM %f"};
+constexpr TemperatureCommands kTemperature1{
+    .measure = "CCUR:BTEM:INIT", .enter = ":CCUR:BTEM %f", .manual_code = -3};
+constexpr TemperatureCommands kTemperature2{
+    .measure = "CCUR:ETEM:INIT", .enter = ":CCUR:ETEM %f", .manual_code = -4};
+
+// Reals without a range: any finite value goes out as passed.
+constexpr int kDelayCode = -3;
+constexpr int kColdResistanceCode = -2;
+
+// The entered temperature is checked only when it is sent.
+bool check_manual_temperature(const TemperatureCommands& commands, int measure, double manualCel) {
+    return measure == kMeasureTemperature ||
+           core::check_finite_arg(manualCel, commands.manual_code) == 0;
+}
 
 int set_temperature(int instrumentID, const TemperatureCommands& commands, int measure,
                     double manualCel) {
@@ -62,7 +77,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_init(int instrumentID,
     if (!core::begin_call({
             core::instrument_check(instrumentID),
             {.value = coolingMemoryClear, .min = 0, .max = 1, .code = -2},
-        })) {
+        }) ||
+        core::check_finite_arg(delaysec, kDelayCode) != 0) {
         return state.driver_status;
     }
     if (coolingMemoryClear == kClearMemory && comm::send_command(instrumentID, ":CCUR:CLE") != 0) {
@@ -75,7 +91,10 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_init(int instrumentID,
 }
 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_man_Rk(int instrumentID, double manualRcoolOhm) {
-    if (!core::begin_call({core::instrument_check(instrumentID)})) return state.driver_status;
+    if (!core::begin_call({core::instrument_check(instrumentID)}) ||
+        core::check_finite_arg(manualRcoolOhm, kColdResistanceCode) != 0) {
+        return state.driver_status;
+    }
     if (comm::send_command(instrumentID, ":CCUR:CRES %f", {manualRcoolOhm}) != 0) {
         return state.driver_status;
     }
@@ -103,7 +122,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t1(int instrumentID, int 
     if (!core::begin_call({
             core::instrument_check(instrumentID),
             {.value = measureT1, .min = 0, .max = 1, .code = -2},
-        })) {
+        }) ||
+        !check_manual_temperature(kTemperature1, measureT1, manualT1Cel)) {
         return state.driver_status;
     }
     return set_temperature(instrumentID, kTemperature1, measureT1, manualT1Cel);
@@ -119,7 +139,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t2(int instrumentID, int 
     if (!core::begin_call({
             core::instrument_check(instrumentID),
             {.value = measureT2, .min = 0, .max = 1, .code = -3},
-        })) {
+        }) ||
+        !check_manual_temperature(kTemperature2, measureT2, manualT2Cel)) {
         return state.driver_status;
     }
     return set_temperature(instrumentID, kTemperature2, measureT2, manualT2Cel);

@@ -1,6 +1,6 @@
 // Correction: temperature coefficients, the correction switch with its
 // temperature source, and the temperature in use.
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"

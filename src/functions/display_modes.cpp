@@ -3,7 +3,7 @@
 // each needs.
 #include <iterator>
 
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "tovrin.h"
@@ -64,6 +64,40 @@ static_assert(kLastDisplayMode == 8);
 
 constexpr int kCalculationOff = 0;
 
+// The reals have no range; their codes follow displayMode's -3 in parameter
+// order. Only the data the mode sends are checked.
+struct RealArgument {
+    double DisplayData::*member;
+    int code;
+};
+
+constexpr RealArgument kRealArguments[] = {
+    {.member = &DisplayData::nominalOhm, .code = -4},
+    {.member = &DisplayData::lenghtmft, .code = -5},
+    {.member = &DisplayData::crossSectionmm2, .code = -6},
+    {.member = &DisplayData::densitygcm3, .code = -7},
+    {.member = &DisplayData::massg, .code = -8},
+    {.member = &DisplayData::measLenghtm, .code = -9},
+};
+
+bool mode_sends(const DisplayMode& mode, double DisplayData::*member) {
+    for (const DataCommand& command : mode.data) {
+        if (command.pattern == nullptr) break;
+        if (command.argument == member) return true;
+    }
+    return false;
+}
+
+bool check_mode_data(const DisplayMode& mode, const DisplayData& data) {
+    for (const RealArgument& argument : kRealArguments) {
+        if (mode_sends(mode, argument.member) &&
+            core::check_finite_arg(data.*argument.member, argument.code) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Selection and data first, the switch last: a failure on the way leaves
 // the calculation off.
 int send_mode(int instrumentID, const DisplayMode& mode, const DisplayData& data) {
@@ -92,9 +126,6 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int cal
         })) {
         return state.driver_status;
     }
-    // Also when switching on: data must not reach a running calculation.
-    if (comm::send_command(instrumentID, ":CALC:STATE OFF") != 0) return state.driver_status;
-    if (calculateState == kCalculationOff) return 0;
     const DisplayData data{
         .nominalOhm = nominalOhm,
         .lenghtmft = lenghtmft,
@@ -103,5 +134,12 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int cal
         .massg = massg,
         .measLenghtm = measLenghtm,
     };
-    return send_mode(instrumentID, kDisplayModes[displayMode], data);
+    const DisplayMode& mode = kDisplayModes[displayMode];
+    if (calculateState != kCalculationOff && !check_mode_data(mode, data)) {
+        return state.driver_status;
+    }
+    // Also when switching on: data must not reach a running calculation.
+    if (comm::send_command(instrumentID, ":CALC:STATE OFF") != 0) return state.driver_status;
+    if (calculateState == kCalculationOff) return 0;
+    return send_mode(instrumentID, mode, data);
 }

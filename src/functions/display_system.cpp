@@ -1,6 +1,6 @@
 // Display switch and contrast; System: the two TTL outputs, keyboard access
 // and lock, and the beeper.
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/argument_checks.h"
 #include "core/command_tables.h"
 #include "core/driver_state.h"

@@ -1,7 +1,7 @@
 // Configure Measurement: line frequency, aperture, averaging and pause; mode,
 // range and resolution; current shape, level and load; grounding. The
 // instrument holds the settings; nothing is kept here.
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/argument_checks.h"
 #include "core/command_tables.h"
 #include "core/driver_state.h"

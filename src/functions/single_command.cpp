@@ -1,6 +1,6 @@
 #include "functions/single_command.h"
 
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 

@@ -1,7 +1,7 @@
 // tovrin_close: releases the slot on the side the current transport selects.
 // Closing sends nothing to the instrument.
-#include "comm/gpib_slots.h"
-#include "comm/serial_slots.h"
+#include "gpib/gpib_slots.h"
+#include "serial/serial_slots.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "tovrin.h"

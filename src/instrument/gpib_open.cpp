@@ -1,8 +1,8 @@
 // Opening an instrument over GPIB, and returning it to local control.
-#include "comm/command_io.h"
-#include "comm/gpib_bus.h"
-#include "comm/gpib_route.h"
-#include "comm/gpib_slots.h"
+#include "exchange/command_io.h"
+#include "gpib/gpib_bus.h"
+#include "gpib/gpib_route.h"
+#include "gpib/gpib_slots.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "tovrin.h"

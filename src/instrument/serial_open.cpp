@@ -1,6 +1,6 @@
 // Opening an instrument on a COM port under its group and user address.
-#include "comm/serial_port.h"
-#include "comm/serial_slots.h"
+#include "serial/serial_port.h"
+#include "serial/serial_slots.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "tovrin.h"

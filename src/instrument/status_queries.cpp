@@ -1,6 +1,6 @@
 #include "instrument/status_queries.h"
 
-#include "comm/command_io.h"
+#include "exchange/command_io.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"

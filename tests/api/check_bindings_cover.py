@@ -105,7 +105,8 @@ def compare_params(where, function, declared):
 
 
 def compare_constants(where, desc, declared):
-    want = {c["name"]: c["value"] for c in desc["constants"] + desc["status_codes"]}
+    want = {c["name"]: c["value"]
+            for c in desc["constants"] + api_description.status_constants(desc)}
     if want == declared:
         return []
     missing = sorted(set(want) - set(declared))
@@ -177,7 +178,7 @@ def main(argv):
     if problems:
         return 1
     print(f"Tovrin.cs and Tovrin.bas cover all {len(api_description.functions(desc))} functions "
-          f"and {len(desc['constants']) + len(desc['status_codes'])} constants")
+          f"and {len(desc['constants']) + len(api_description.status_constants(desc))} constants")
     return 0
 
 

@@ -211,6 +211,78 @@ class DescriptionFaults(Scratch):
         self.assert_refused(emit_vba.VbaNameError, "one name in VBA")
 
 
+    def test_status_entries_that_do_not_hang_together(self):
+        def code(name):
+            return next(c for c in self.desc["status_codes"] if c["name"] == name)
+
+        def device_range():
+            return next(r for r in self.desc["status_ranges"] if r["from"] == 310)
+
+        # (what changes, the change, what the refusal must say)
+        cases = [
+            ("text too long for a caller's buffer",
+             lambda: code("TOVRIN_ERR_READ").update(text="x" * 101),
+             "TOVRIN_ERR_READ: text of 101 characters"),
+            ("text closing a C comment",
+             lambda: code("TOVRIN_ERR_EOT").update(text="sent EOT */"),
+             "TOVRIN_ERR_EOT: text must not hold '*/'"),
+            ("two codes, one value", lambda: code("TOVRIN_ERR_EOT").update(value=300),
+             "TOVRIN_ERR_EOT: value 300 is also TOVRIN_ERR_NAK_LIMIT"),
+            ("named code inside a range", lambda: code("TOVRIN_ERR_EOT").update(value=320),
+             "status range 310..360: holds the named code 320"),
+            ("ranges overlapping", lambda: self.desc["status_ranges"].append(
+                {"from": 350, "to": 370, "text": "x"}), "overlaps 310..360"),
+            ("base above its range", lambda: device_range()["base"].update(value=311),
+             "base must lie below the range"),
+            ("base named like a code", lambda: device_range()["base"].update(name="TOVRIN_OK"),
+             "TOVRIN_OK: name used twice"),
+        ]
+        pristine = copy.deepcopy(self.desc)
+        for what, change, message in cases:
+            with self.subTest(what):
+                self.desc = copy.deepcopy(pristine)
+                change()
+                self.assert_refused(api_description.DescriptionError, message)
+
+
+class StaleSections(Scratch):
+    """The status sections of the header and the README, in a copy of the tree."""
+
+    def setUp(self):
+        super().setUp()
+        os.makedirs(self.path("include"))
+        shutil.copy(HEADER_PATH, self.path("include"))
+        shutil.copy(os.path.join(ROOT, "README.md"), self.dir)
+
+    def sections(self, *flags):
+        return run(os.path.join(API, "update_sections.py"), *flags, JSON_PATH, self.dir)
+
+    def test_stale_sections_are_named_and_rewritten(self):
+        self.assertEqual(self.sections("--check")[0], 0)
+        header, readme = self.path("include/tovrin.h"), self.path("README.md")
+        write(header, read(header).replace("TOVRIN_ERR_EOS = 237,", "TOVRIN_ERR_EOS = 236,"))
+        write(readme, read(readme).replace("| 234 | `TOVRIN_ERR_LOCAL` | returning",
+                                           "| 234 | `TOVRIN_ERR_LOCAL` | go-to-local"))
+        status, output = self.sections("--check")
+        self.assertEqual(status, 1)
+        self.assertRegex(output, r"tovrin\.h: generated section is stale, line \d+: expected "
+                                 r"'    TOVRIN_ERR_EOS = 237,'")
+        self.assertIn("README.md: generated section is stale", output)
+        self.assertIn("go-to-local", output)
+        self.assertEqual(self.sections()[0], 0)
+        self.assertEqual(read(header), read(HEADER_PATH))
+        self.assertEqual(read(readme), read(os.path.join(ROOT, "README.md")))
+
+    def test_missing_marker_is_named(self):
+        readme = self.path("README.md")
+        write(readme, read(readme).replace("<!-- END generated status codes -->\n", ""))
+        for flags in (["--check"], []):
+            with self.subTest(flags=flags):
+                status, output = self.sections(*flags)
+                self.assertEqual(status, 1)
+                self.assertIn("README.md: needs the line", output)
+
+
 class StaleOrIncompleteBindings(Scratch):
     def setUp(self):
         super().setUp()

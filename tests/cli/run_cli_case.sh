@@ -40,10 +40,16 @@ case "$case_name" in
     "$tool" --serial 1 --sim --bcc measure --resistance 0.0025 --range 20m -n 2 >out.txt
     [ "$(grep -c '^0.0025 OHM$' out.txt)" -eq 2 ] || fail "two serial readings"
     ;;
+  serial_long_measure)
+    # 50 ms of meter time: the wait polls the meter more than once
+    "$tool" --serial 1 --sim measure --averaging 2 >out.txt || fail "exit status $?"
+    grep -qx '0.00123457 OHM' out.txt || fail "the simulated reading"
+    ;;
   demo)
     "$tool" demo >out.txt
     grep -q "the counters add up" out.txt || fail "sorting run"
-    grep -q "error 321" out.txt || fail "device error shown"
+    grep -qF "error 321: the instrument reported device-dependent error" out.txt ||
+      fail "device error shown with the range's text"
     [ -s demo_cooling_curve.svg ] || fail "cooling plot written"
     grep -q "done" out.txt || fail "demo finished"
     ;;
@@ -53,7 +59,8 @@ case "$case_name" in
     code=$?
     set -e
     [ "$code" -ne 0 ] || fail "non-zero exit"
-    grep -q "error 231 (ERR_READ)" out.txt || fail "status code and explanation"
+    grep -qF "failed with error 231 (ERR_READ): reading from the instrument failed (time-out included)" \
+      out.txt || fail "status code, its name and its text"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac

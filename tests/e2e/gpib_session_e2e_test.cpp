@@ -47,6 +47,20 @@ TEST_F(GpibSession, RawQueriesAndTheStatusByte) {
     EXPECT_EQ(query(id, "SYST:ERR?"), "-113,\"Undefined header\"");
 }
 
+// Five identities and ";512" make 148 characters, which fit the buffer with
+// the answer's CR LF; one more ";0" does not: the answer is cut, its rest
+// dropped, and the next message finds nothing to interrupt.
+TEST_F(GpibSession, AnAnswerLongerThanTheBufferIsCutAndItsRestDropped) {
+    int id = open_gpib(5);
+    const std::string identities = "*IDN?;*IDN?;*IDN?;*IDN?;*IDN?";
+    const std::string fitting = identities + ";STAT:OPER:ENAB?";
+    std::string answer = query(id, fitting.c_str());
+    EXPECT_EQ(answer.size(), 148u);
+    EXPECT_EQ(answer.substr(answer.size() - 4), ";512");
+    EXPECT_EQ(query(id, (fitting + ";*TST?").c_str(), TOVRIN_ERR_ANSWER_TOO_LONG), answer);
+    EXPECT_EQ(query(id, "SYST:ERR?"), "0,\"No error\"");
+}
+
 TEST_F(GpibSession, LocalAndCloseTwice) {
     int id = open_gpib(5);
     EXPECT_EQ(tovrin_local_gpib(id), 0);

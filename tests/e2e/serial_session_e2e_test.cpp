@@ -2,10 +2,8 @@
 // front: open, identify, configure, measure and close with the block check
 // on and off, two meters on one line, and the line's faults as the driver
 // sees them.
-#include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/serial_sim_session.h"
@@ -62,11 +60,11 @@ TEST_P(SerialSession, OpensMeasuresAndCloses) {
     EXPECT_STREQ(unit, "OHM");
 
     Messages messages = received(line.meter);
-    ASSERT_GE(messages.size(), 6u);
-    EXPECT_EQ(Messages(messages.begin(), messages.begin() + 6),
+    ASSERT_GE(messages.size(), 7u);
+    EXPECT_EQ(Messages(messages.begin(), messages.begin() + 7),
               (Messages{"*RST\n", "*IDN?\n", ":INIT:CONT 0\n", ":SENSE:RES:RANG:AUTO ON\n",
-                        ":SENSE:RES:RES MAX\n", ":INIT\n"}));
-    expect_serial_wait(Messages(messages.begin() + 6, messages.end()));
+                        ":SENSE:RES:RES MAX\n", ":STAT:OPER:EVEN?\n", ":INIT\n"}));
+    expect_serial_wait(Messages(messages.begin() + 7, messages.end()));
     EXPECT_EQ(tovrin_system_error(id), 0);
 
     // Closing sends nothing; the second close finds the slot free.
@@ -203,20 +201,29 @@ std::string fault_case_name(const ::testing::TestParamInfo<FaultCase>& param_inf
 INSTANTIATE_TEST_SUITE_P(OnTheOpen, SerialFaults, ::testing::ValuesIn(kFaultCases),
                          fault_case_name);
 
-TEST_F(SerialLine, SixCorruptBlocksUseUpTheLimitAndTheLineRecovers) {
+// The meter answers the sixth NAK with the block once more; the failing
+// call waits for that repeat and drops it, so that the next exchange does
+// not take its bytes for replies to its frame. With a pace the repeat
+// comes in well after the call would otherwise have returned.
+class NakLimitRecovery : public SerialSimSession, public ::testing::WithParamInterface<double> {};
+
+TEST_P(NakLimitRecovery, SixCorruptBlocksUseUpTheLimitAndTheNextExchangeWorks) {
     const MeterAddress meter{.group = 1, .user = 2};
     start_line({meter}, true);
     int id = open_serial(meter, 1);
+    ASSERT_TRUE(server_.set_reply_pace(GetParam()));
     ASSERT_TRUE(server_.inject_fault(meter, SerialFault::kCorruptCheck, 6));
     query(id, "*IDN?", TOVRIN_ERR_NAK_LIMIT);
     EXPECT_EQ(received(meter), (Messages{"*IDN?\n", "*IDN?\n"}));
-    // The meter answers the sixth NAK with the block once more. Once that
-    // has arrived, the next exchange flushes it; had it come after the
-    // flush, its bytes would count as stray replies to the next frame.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(server_.counts(meter).blocks, 1 + 7);
     EXPECT_EQ(query(id, "*TST?"), "0");
+    EXPECT_EQ(received(meter).back(), "*TST?\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplyPace, NakLimitRecovery, ::testing::Values(0.0, 0.05),
+                         [](const ::testing::TestParamInfo<double>& param_info) {
+                             return param_info.param == 0.0 ? "AtOnce" : "Paced";
+                         });
 
 }  // namespace
 }  // namespace tovrin::e2e

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/gpib_bus.h"
-#include "comm/process_reset.h"
-#include "comm/transport.h"
+#include "gpib/gpib_bus.h"
+#include "exchange/process_reset.h"
+#include "exchange/transport.h"
 #include "core/driver_state.h"
 #include "support/fake_gpib_bus.h"
 #include "support/fake_transport.h"

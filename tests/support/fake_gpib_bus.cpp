@@ -122,7 +122,9 @@ int FakeGpibBus::ibrd(int, void* buffer, long count) {
     std::memcpy(buffer, front.bytes.data(), taken);
     front.bytes.erase(0, taken);
     bool fail = front.fail || injected;
-    if (front.bytes.empty()) replies.pop_front();
+    // The instrument marks the last byte of its answer with END.
+    bool ended = front.bytes.empty();
+    if (ended) replies.pop_front();
     last_count_ = forced_count >= 0 ? forced_count : static_cast<long>(taken);
     forced_count = -1;
     if (fail) {
@@ -130,7 +132,7 @@ int FakeGpibBus::ibrd(int, void* buffer, long count) {
         return kIbstaErr | kIbstaTimo;
     }
     last_error_ = 0;
-    return kIbstaCmpl | kIbstaEnd;
+    return kIbstaCmpl | (ended ? kIbstaEnd : 0);
 }
 
 int FakeGpibBus::ibloc(int) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/gpib_bus.h"
+#include "gpib/gpib_bus.h"
 
 namespace tovrin::testing {
 
@@ -28,7 +28,8 @@ public:
     std::vector<std::string> writes;
 
     // Replies for ibrd, consumed from the front. One read takes at most the
-    // requested count of the front reply; a reply that runs dry is dropped.
+    // requested count of the front reply; the read that takes a reply's last
+    // byte reports END, and the reply is dropped.
     // An empty queue makes ibrd time out (ERR|TIMO, EABO, count 0).
     std::deque<Reply> replies;
     // ibwait results (ibsta) and ibrsp status bytes, consumed from the

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "comm/process_reset.h"
-#include "comm/serial_port.h"
+#include "exchange/process_reset.h"
+#include "serial/serial_port.h"
 #include "tovrin.h"
 
 namespace tovrin::testing {
@@ -64,7 +64,9 @@ int FakeSerialPort::write(comm::PortHandle, const unsigned char* data, std::size
     written = 0;
     if (int code = take_failure("write"); code != 0) return code;
     written = count;
-    if (on_write) {
+    if (on_write_paced) {
+        arrive(on_write_paced(bytes));
+    } else if (on_write) {
         input += on_write(bytes);
     } else if (!replies.empty()) {
         input += replies.front();
@@ -74,11 +76,20 @@ int FakeSerialPort::write(comm::PortHandle, const unsigned char* data, std::size
 }
 
 int FakeSerialPort::read(comm::PortHandle, unsigned char* buffer, std::size_t capacity,
-                         comm::Deadline, std::size_t& received) {
+                         comm::Deadline deadline, std::size_t& received) {
     ++read_calls;
     received = 0;
     if (int code = take_failure("read"); code != 0) return code;
-    if (input.empty()) return TOVRIN_COM_ERR_TIMEOUT;
+    take_arrivals();
+    if (input.empty()) {
+        // Waits: for the next arrival if it comes in time, else to the end.
+        if (arrivals_.empty() || arrivals_.front().at > deadline) {
+            now_ = std::max(now_, deadline);
+            return TOVRIN_COM_ERR_TIMEOUT;
+        }
+        now_ = std::max(now_, arrivals_.front().at);
+        take_arrivals();
+    }
     received = std::min(capacity, input.size());
     std::copy_n(input.begin(), received, buffer);
     input.erase(0, received);
@@ -87,12 +98,37 @@ int FakeSerialPort::read(comm::PortHandle, unsigned char* buffer, std::size_t ca
 
 int FakeSerialPort::flush_input(comm::PortHandle) {
     calls.push_back("flush");
+    take_arrivals();
     input.clear();
     return take_failure("flush");
 }
 
 void FakeSerialPort::sleep(double seconds) {
     calls.push_back("sleep " + number_text(seconds));
+    now_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
+
+void FakeSerialPort::arrive(const std::vector<Piece>& pieces) {
+    comm::Deadline at = now_;
+    for (const Piece& piece : pieces) {
+        at += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(piece.delay_seconds));
+        // Later pieces never overtake earlier ones.
+        if (!arrivals_.empty() && arrivals_.back().at > at) at = arrivals_.back().at;
+        arrivals_.push_back(Arrival{.at = at, .bytes = piece.bytes});
+    }
+}
+
+void FakeSerialPort::take_arrivals() {
+    while (!arrivals_.empty() && arrivals_.front().at <= now_) {
+        input += arrivals_.front().bytes;
+        arrivals_.pop_front();
+    }
+}
+
+double FakeSerialPort::elapsed() const {
+    return std::chrono::duration<double>(now_ - start_).count();
 }
 
 std::vector<std::string> FakeSerialPort::calls_starting(const std::string& prefix) const {

@@ -1,8 +1,10 @@
 // A scripted serial port backend for exact-wire tests of the port layer, the
 // block protocol and the serial open. It records every call and the bytes of
 // every write, answers each write with the next scripted reply, and fails
-// the operations a test names. It never sleeps and never waits: a read with
-// nothing arrived times out at once.
+// the operations a test names. It never sleeps and never waits: it keeps a
+// clock of its own instead, which a sleep moves on by its length, a read
+// that finds nothing moves on to the read's deadline (or to the arrival of
+// bytes scheduled before it), and nothing else moves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comm/serial_port_backend.h"
+#include "serial/serial_port_backend.h"
 
 namespace tovrin::testing {
 
@@ -42,6 +44,21 @@ public:
     // When set, answers every write instead of replies.
     std::function<std::string(const std::string& written)> on_write;
 
+    // Bytes that arrive later: each piece delay_seconds after the one
+    // before it (the first after the write that brought it).
+    struct Piece {
+        double delay_seconds;
+        std::string bytes;
+    };
+    // When set, answers every write instead of on_write and replies, with
+    // pieces that arrive over time: a meter that takes its time.
+    std::function<std::vector<Piece>(const std::string& written)> on_write_paced;
+    // Schedules pieces from now on, as a reply to a write would be.
+    void arrive(const std::vector<Piece>& pieces);
+
+    // Seconds on the fake's clock since the fake was made.
+    double elapsed() const;
+
     // Makes the nth next call of an operation ("open", "configure",
     // "timeout", "write", "read", "flush") fail with code; 1 is the next.
     void fail_next(const std::string& operation, int code, int nth = 1) {
@@ -63,6 +80,7 @@ public:
              comm::Deadline deadline, std::size_t& received) override;
     int flush_input(comm::PortHandle handle) override;
     void sleep(double seconds) override;
+    comm::Deadline now() override { return now_; }
 
     // Calls whose text starts with prefix.
     std::vector<std::string> calls_starting(const std::string& prefix) const;
@@ -72,9 +90,19 @@ private:
         int calls_left;
         int code;
     };
+    struct Arrival {
+        comm::Deadline at;
+        std::string bytes;
+    };
     int take_failure(const std::string& operation);
+    // Moves what has arrived by now from the schedule to input.
+    void take_arrivals();
     std::map<std::string, Failure> failures_;
     comm::PortHandle next_handle_ = 100;
+    // Far from the clock's zero, so that no deadline before it overflows.
+    const comm::Deadline start_ = comm::Deadline{} + std::chrono::hours(24);
+    comm::Deadline now_ = start_;
+    std::deque<Arrival> arrivals_;  // in order of arrival
 };
 
 // Plays the instrument's side of the block protocol on the fake port:

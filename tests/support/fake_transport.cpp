@@ -8,6 +8,7 @@ namespace tovrin::testing {
 
 int FakeTransport::record(const char* message, std::size_t length) {
     messages.emplace_back(message, length);
+    if (on_message) on_message(messages.back());
     auto failure = failures_.find(static_cast<int>(messages.size()));
     if (failure == failures_.end()) return 0;
     int code = failure->second;

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "comm/transport.h"
+#include "exchange/transport.h"
 
 namespace tovrin::testing {
 
@@ -29,6 +30,9 @@ public:
     void answer(const std::string& query, const std::string& reply) {
         answers[query].push_back(reply);
     }
+
+    // Called with each message as it is recorded (line feed included).
+    std::function<void(const std::string&)> on_message;
 
     // Fails the exchange that makes messages hold n entries (1-based) with
     // code, once.

@@ -108,7 +108,8 @@ TEST_F(SimulatedGpibMeter, ConfiguresAndMeasuresThroughTheServiceRequest) {
     EXPECT_NEAR(value, 12.345e-3, 1e-8);
     EXPECT_EQ(unit, "OHM");
     // The service request came from the operation status (end of measurement).
-    EXPECT_EQ(received_since(), (Messages{":INIT\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"}));
+    EXPECT_EQ(received_since(),
+              (Messages{":STAT:OPER:EVEN?\n", ":INIT\n", ":STAT:OPER:EVEN?\n", ":FETCH?\n"}));
 }
 
 TEST_F(SimulatedGpibMeter, AnOverRangeIsADeviceErrorThatAbortsTheMeasurement) {
@@ -124,8 +125,8 @@ TEST_F(SimulatedGpibMeter, AnOverRangeIsADeviceErrorThatAbortsTheMeasurement) {
     EXPECT_LE(status, 360);
     EXPECT_EQ(value, 42.0);
     EXPECT_EQ(unit, "untouched");
-    EXPECT_EQ(received_since(),
-              (Messages{":INIT\n", "*ESR?\n", ":ABORT\n", "SYST:ERR?\n", "SYST:ERR?\n"}));
+    EXPECT_EQ(received_since(), (Messages{":STAT:OPER:EVEN?\n", ":INIT\n", "*ESR?\n", ":ABORT\n",
+                                          "SYST:ERR?\n", "SYST:ERR?\n"}));
 }
 
 TEST_F(SimulatedGpibMeter, ASortingRunCountsEachPart) {

@@ -1,0 +1,19 @@
+#include "exchange/process_reset.h"
+
+#include "gpib/gpib_device_table.h"
+#include "gpib/gpib_library.h"
+#include "serial/serial_device_map.h"
+#include "serial/serial_port.h"
+#include "core/driver_state.h"
+
+namespace tovrin::comm {
+
+void reset_process_state() {
+    core::reset_driver_state();
+    reset_gpib_device_table();
+    reset_gpib_library();
+    reset_serial_ports();
+    reset_serial_device_map();
+}
+
+}  // namespace tovrin::comm

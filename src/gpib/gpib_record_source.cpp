@@ -1,0 +1,82 @@
+// Cooling-curve records over GPIB: one line of records separated by "," and
+// ended by a line feed, read one byte per ibrd.
+#include "gpib/gpib_route.h"
+#include "gpib/gpib_slots.h"
+#include "exchange/record_source.h"
+#include "tovrin.h"
+
+namespace tovrin::comm {
+
+namespace {
+
+constexpr char kRecordSeparator = ',';
+constexpr char kLineEnd = '\n';
+// How much of an answer is thrown away after a record that does not fit, so
+// that an instrument that never ends its line cannot hold the caller.
+constexpr long kMaxDroppedBytes = 64L * 1024L;
+
+enum class ByteRead { kByte, kFailed, kEmpty };
+
+ByteRead read_one_byte(int slot, char& byte) {
+    long count = 0;
+    BusOutcome outcome = gpib_read_raw(slot, &byte, 1, count);
+    // A failed read counts as failed even when it delivered its byte.
+    if (outcome.failed) return ByteRead::kFailed;
+    return count == 0 ? ByteRead::kEmpty : ByteRead::kByte;
+}
+
+// Reads and drops the rest of the line, up to its line feed or the bound.
+void drop_rest_of_line(int slot) {
+    char byte = 0;
+    for (long dropped = 0; dropped < kMaxDroppedBytes; ++dropped) {
+        if (read_one_byte(slot, byte) != ByteRead::kByte || byte == kLineEnd) return;
+    }
+}
+
+RecordStep failure(int code) {
+    return RecordStep{.kind = RecordStep::kFailure, .code = code};
+}
+
+class GpibRecordSource final : public RecordSource {
+public:
+    // The answer follows the query without a request of its own.
+    int begin(int slot) override { return gpib_slot_in_use(slot) ? 0 : TOVRIN_ERR_NOT_OPEN; }
+
+    RecordStep next(int slot, char* record, std::size_t size) override {
+        std::size_t length = 0;
+        char byte = 0;
+        for (;;) {
+            switch (read_one_byte(slot, byte)) {
+                case ByteRead::kFailed:
+                    return failure(TOVRIN_ERR_READ);
+                case ByteRead::kEmpty:
+                    return failure(TOVRIN_ERR_NO_RECORDS);
+                case ByteRead::kByte:
+                    break;
+            }
+            if (byte == kRecordSeparator || byte == kLineEnd) {
+                record[length] = '\0';
+                RecordStep::Kind kind =
+                    byte == kLineEnd ? RecordStep::kLastRecord : RecordStep::kRecord;
+                return RecordStep{.kind = kind, .code = 0};
+            }
+            // A record cut to fit would be stored as another one; it is a
+            // failed read instead, and the rest of the answer goes with it.
+            if (length + 1 >= size) {
+                drop_rest_of_line(slot);
+                return failure(TOVRIN_ERR_READ);
+            }
+            record[length++] = byte;
+        }
+    }
+};
+
+GpibRecordSource gpib_source;
+
+}  // namespace
+
+RecordSource& gpib_record_source() {
+    return gpib_source;
+}
+
+}  // namespace tovrin::comm

@@ -1,0 +1,132 @@
+#include "gpib/gpib_route.h"
+
+#include "gpib/gpib_bus.h"
+#include "gpib/gpib_slots.h"
+#include "exchange/transport.h"
+#include "core/driver_state.h"
+
+namespace tovrin::comm {
+
+using core::state;
+
+namespace {
+
+constexpr char kLineEnd = '\n';
+// How much of an answer too long for the buffer is read to drop it, so that
+// an instrument that never ends its answer cannot hold the caller.
+constexpr long kMaxDroppedAnswerBytes = 64L * 1024L;
+
+int descriptor_of(int slot) {
+    return state.table.gpib[slot].deviceDescriptor;
+}
+
+// Whether the read that filled the buffer left part of the answer unread:
+// the answer ends with a line feed (the read stops after it) or, before the
+// end-of-string mode is set, with END on its last byte.
+bool answer_goes_on(int ibsta, const char* buffer, long count, long max_count) {
+    return count == max_count && buffer[count - 1] != kLineEnd && (ibsta & kIbstaEnd) == 0;
+}
+
+// Reads the rest of the answer and drops it, so that it cannot interrupt the
+// next message. True when its end arrived within the bound.
+bool drop_rest_of_answer(int slot) {
+    char scratch[256];
+    constexpr long kScratchSize = static_cast<long>(sizeof scratch);
+    for (long dropped = 0; dropped < kMaxDroppedAnswerBytes;) {
+        int ibsta = gpib_bus().ibrd(descriptor_of(slot), scratch, kScratchSize);
+        long count = gpib_bus().ibcntl();
+        if (bus_call_failed(ibsta) || count <= 0) return false;
+        if (count > kScratchSize) count = kScratchSize;
+        dropped += count;
+        if (!answer_goes_on(ibsta, scratch, count, kScratchSize)) return true;
+    }
+    return false;
+}
+
+BusOutcome outcome_of(int ibsta) {
+    if (!bus_call_failed(ibsta)) return BusOutcome{false, 0};
+    return BusOutcome{true, gpib_bus().iberr()};
+}
+
+class GpibTransport final : public Transport {
+public:
+    bool slot_open(int slot) const override { return gpib_slot_in_use(slot); }
+
+    int send_command(int slot, const char* message, std::size_t length) override {
+        return gpib_write(slot, message, static_cast<long>(length));
+    }
+
+    int send_query(int slot, const char* message, std::size_t length, char* answer) override {
+        if (gpib_write(slot, message, static_cast<long>(length)) != 0) return state.driver_status;
+        return gpib_read(slot, answer, tovrin_MAX_CMD);
+    }
+};
+
+GpibTransport gpib_route;
+
+}  // namespace
+
+Transport& gpib_transport() {
+    return gpib_route;
+}
+
+int gpib_write(int slot, const char* data, long count) {
+    int ibsta = gpib_bus().ibwrt(descriptor_of(slot), data, count);
+    state.driver_status = bus_call_failed(ibsta) ? TOVRIN_ERR_WRITE : 0;
+    return state.driver_status;
+}
+
+int gpib_read(int slot, char* buffer, long max_count) {
+    int ibsta = gpib_bus().ibrd(descriptor_of(slot), buffer, max_count);
+    state.driver_status = bus_call_failed(ibsta) ? TOVRIN_ERR_READ : 0;
+    long count = gpib_bus().ibcntl();
+    // A library that reports more than it was allowed to read must not move
+    // the terminator past the buffer.
+    if (count > max_count) count = max_count;
+    // An answer longer than the buffer keeps what fits; the rest is read
+    // and dropped. Left in the meter, it would be interrupted by the next
+    // message and leave an error in the queue.
+    if (state.driver_status == 0 && answer_goes_on(ibsta, buffer, count, max_count)) {
+        state.driver_status =
+            drop_rest_of_answer(slot) ? TOVRIN_ERR_ANSWER_TOO_LONG : TOVRIN_ERR_READ;
+    }
+    buffer[count >= 2 ? count - 2 : 0] = '\0';
+    return state.driver_status;
+}
+
+BusOutcome gpib_set_timeout(int slot, int timeout_code) {
+    return outcome_of(gpib_bus().ibtmo(descriptor_of(slot), timeout_code));
+}
+
+BusOutcome gpib_device_clear(int slot) {
+    return outcome_of(gpib_bus().ibclr(descriptor_of(slot)));
+}
+
+BusOutcome gpib_set_end_of_string(int slot, int eos_mode) {
+    return outcome_of(gpib_bus().ibeos(descriptor_of(slot), eos_mode));
+}
+
+BusOutcome gpib_go_to_local(int slot) {
+    return outcome_of(gpib_bus().ibloc(descriptor_of(slot)));
+}
+
+BusOutcome gpib_wait_for_service(int slot) {
+    return outcome_of(gpib_bus().ibwait(descriptor_of(slot), kWaitServiceMask));
+}
+
+BusOutcome gpib_serial_poll(int slot, unsigned char& status_byte) {
+    char byte = 0;
+    BusOutcome outcome = outcome_of(gpib_bus().ibrsp(descriptor_of(slot), &byte));
+    if (!outcome.failed) status_byte = static_cast<unsigned char>(byte);
+    return outcome;
+}
+
+BusOutcome gpib_read_raw(int slot, char* buffer, long max_count, long& count) {
+    BusOutcome outcome = outcome_of(gpib_bus().ibrd(descriptor_of(slot), buffer, max_count));
+    count = gpib_bus().ibcntl();
+    if (count > max_count) count = max_count;
+    if (count < 0) count = 0;
+    return outcome;
+}
+
+}  // namespace tovrin::comm

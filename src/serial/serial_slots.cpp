@@ -1,0 +1,97 @@
+#include "serial/serial_slots.h"
+
+#include "serial/serial_port.h"
+#include "core/driver_state.h"
+#include "tovrin.h"
+
+namespace tovrin::comm {
+
+using core::state;
+
+namespace {
+
+// Serial slot queue settings; the port layer queues input itself.
+constexpr int kQueueSize = 512;
+
+bool valid_slot(int slot) {
+    return slot >= 1 && slot <= core::kLastSerialSlot;
+}
+
+bool is_open(const core::SerialSlot& entry) {
+    return entry.groupAddress >= 0 || entry.userAddress >= 0;
+}
+
+// The slot already holding the pair, else the lowest free one; 0 for none.
+int find_slot(int groupAddress, int userAddress) {
+    for (int slot = 1; slot <= core::kLastSerialSlot; ++slot) {
+        const core::SerialSlot& entry = state.table.serial[slot];
+        if (entry.groupAddress == groupAddress && entry.userAddress == userAddress) return slot;
+    }
+    for (int slot = 1; slot <= core::kLastSerialSlot; ++slot) {
+        const core::SerialSlot& entry = state.table.serial[slot];
+        if (entry.groupAddress < 0 && entry.userAddress < 0) return slot;
+    }
+    return 0;
+}
+
+void free_slot(core::SerialSlot& entry) {
+    entry = core::SerialSlot{};
+}
+
+}  // namespace
+
+int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddress) {
+    int slot = find_slot(groupAddress, userAddress);
+    if (slot == 0) {
+        state.driver_status = TOVRIN_ERR_OPEN;
+        return -1;
+    }
+    core::SerialSlot& entry = state.table.serial[slot];
+    // A reused slot is bound to the port it holds; a binding is counted once
+    // per slot, however often the pair is opened.
+    int bound_port = is_open(entry) ? entry.comPort : 0;
+    entry.comPort = comPort;
+
+    OpenComConfig(comPort, "", baudRate, 0, 8, 1, kQueueSize, kQueueSize);
+    int error = GetRs232Err();
+    // A slot that moved to another port no longer uses the old one.
+    if (bound_port != 0 && bound_port != comPort) release_com_port(bound_port);
+    if (error == 0) {
+        if (bound_port != comPort) bind_com_port(comPort);
+        entry.groupAddress = groupAddress;
+        entry.userAddress = userAddress;
+        return slot;
+    }
+    // The line stays open for the other slots bound to it.
+    if (bound_port == comPort) {
+        release_com_port(comPort);
+    } else if (com_port_bindings(comPort) == 0 && com_port_open(comPort)) {
+        CloseCom(comPort);
+    }
+    free_slot(entry);
+    // The open's own code: the close after it would report success.
+    state.driver_status = error;
+    return -1;
+}
+
+int serial_close_slot(int slot) {
+    if (!valid_slot(slot)) return state.driver_status;
+    core::SerialSlot& entry = state.table.serial[slot];
+    if (is_open(entry)) release_com_port(entry.comPort);
+    free_slot(entry);
+    return state.driver_status;
+}
+
+int serial_require_open(int slot) {
+    if (open_serial_slot(slot) != nullptr) return 0;
+    state.driver_status = TOVRIN_ERR_NOT_OPEN;
+    return -1;
+}
+
+const core::SerialSlot* open_serial_slot(int slot) {
+    if (!valid_slot(slot)) return nullptr;
+    const core::SerialSlot& entry = state.table.serial[slot];
+    return is_open(entry) ? &entry : nullptr;
+}
+
+}  // namespace tovrin::comm

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""check_layout.py SRC: fails, naming file and line, when the driver's sources
+break the layering: an operating-system header or call outside src/platform/,
+or a file that includes a folder its layer may not see.
+
+Each folder may include the folders listed for it (and itself); core and the
+public header are open to all. Dependencies point downwards:
+functions -> instrument -> exchange -> gpib | serial -> platform.
+"""
+
+import pathlib
+import re
+import sys
+
+sys.dont_write_bytecode = True
+
+# Folder -> folders it may include besides itself and core.
+ALLOWED = {
+    "core": set(),
+    "exchange": {"gpib", "serial"},
+    "gpib": set(),
+    "serial": set(),
+    "platform": {"gpib", "serial"},
+    "instrument": {"exchange", "gpib", "serial"},
+    "functions": {"exchange", "instrument"},
+}
+# The interfaces a bus implements are declared above it, in exchange/; a bus
+# may include those and nothing else of that layer.
+BUS_INTERFACES = {"exchange/transport.h", "exchange/record_source.h"}
+
+# What only src/platform/ may touch: the system headers of the two operating
+# systems and the calls behind them.
+PLATFORM_HEADERS = re.compile(
+    r'#\s*include\s*<(dlfcn\.h|termios\.h|asm/termbits\.h|sys/ioctl\.h|windows\.h|'
+    r'winbase\.h|fcntl\.h|unistd\.h|poll\.h|sys/select\.h)>')
+PLATFORM_CALLS = re.compile(
+    r'\b(dlopen|dlsym|dlclose|dlerror|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
+    r'tcflush|ioctl|LoadLibrary\w*|GetProcAddress|FreeLibrary|CreateFile\w*|ReadFile|'
+    r'WriteFile|SetCommState|GetCommState|SetCommTimeouts|PurgeComm|CloseHandle)\s*\(')
+LOCAL_INCLUDE = re.compile(r'#\s*include\s*"(([a-z_]+)/[^"]+)"')
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+
+
+def code_of(path):
+    text = path.read_text(encoding="utf-8")
+    # Comments may name what they like; keep line numbers.
+    return COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def problems(src):
+    found = []
+    folders = {p.name for p in src.iterdir() if p.is_dir()}
+    for unknown in sorted(folders - set(ALLOWED)):
+        found.append(f"{src / unknown}: a folder the layering does not know")
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".cpp", ".h"):
+            continue
+        layer = path.relative_to(src).parts[0]
+        if layer not in ALLOWED:
+            continue
+        code = code_of(path)
+        for number, line in enumerate(code.splitlines(), start=1):
+            where = f"{path}:{number}"
+            if layer != "platform":
+                if PLATFORM_HEADERS.search(line):
+                    found.append(f"{where}: system header outside src/platform: {line.strip()}")
+                if PLATFORM_CALLS.search(line):
+                    found.append(f"{where}: system call outside src/platform: {line.strip()}")
+            match = LOCAL_INCLUDE.search(line)
+            if match:
+                target = match.group(2)
+                if target in (layer, "core") or target in ALLOWED[layer]:
+                    continue
+                if layer in ("gpib", "serial") and match.group(1) in BUS_INTERFACES:
+                    continue
+                if target in ALLOWED:
+                    found.append(f"{where}: {layer}/ may not include {target}/")
+    return found
+
+
+def main():
+    src = pathlib.Path(sys.argv[1])
+    found = problems(src)
+    for problem in found:
+        print(problem)
+    if found:
+        return 1
+    print(f"layering holds in {src}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
