@@ -75,13 +75,20 @@ def gpib_seeds():
     yield "open_idn", gpib_open(), open_steps + [("receive_scpi", 0)], gpib_query(IDENTITY)
     yield ("open_reset", gpib_open(reset=True), [("init_gpib", 1), ("local_gpib", 0),
                                                  ("close", 0)], bytes([OK]))
-    measurement = (bytes([OK]) + gpib_wait(0xC0) + gpib_query(b"16") + gpib_wait(0xC0) +
+    # The start reads the operation events first, clearing an old end.
+    measurement = (gpib_query(b"0") + bytes([OK]) + gpib_wait(0xC0) + gpib_query(b"16") +
+                   gpib_wait(0xC0) +
                    gpib_query(b"512") + gpib_query(b"1.234567E-03OHM"))
     yield ("measurement_eoc", gpib_open(),
            open_steps + [("meas_start", 0), ("meas_read", 0)], measurement)
     device_error = (gpib_wait(0x60) + gpib_query(b"8") + bytes([OK]) +
                     gpib_query(b'20,"Overrange"') + gpib_query(b'0,"No error"'))
     yield "device_error", gpib_open(), open_steps + [("meas_read", 0)], device_error
+    # Running, then only time-outs without a request (10 s each) until the
+    # wait's bound stops the meter.
+    TIMO = 0x40
+    bound = gpib_wait(0xC0) + gpib_query(b"16") + bytes([TIMO, OK, 0x00]) * 36 + bytes([OK])
+    yield "measurement_bound", gpib_open(), open_steps + [("meas_read", 0)], bound
     yield ("cooling_curve", gpib_open(), open_steps + [("cool_read_meas", 0)], gpib_curve(CURVE))
     yield ("cooling_curve_bounded", gpib_open(), open_steps + [("cool_read_meas_max", 1)],
            gpib_curve(CURVE))
@@ -149,7 +156,7 @@ def serial_seeds():
                    serial_query(b"512") + serial_query(b"1.234567E-03OHM"))
     yield ("measurement_eoc", serial_open(),
            [("init_serial", 1), ("meas_start", 0), ("meas_read", 0)],
-           serial_command() + measurement)
+           serial_query(b"0") + serial_command() + measurement)
     yield ("cooling_curve", serial_open(), [("init_serial", 1), ("cool_read_meas", 0)],
            serial_curve(CURVE))
     yield ("cooling_curve_no_check", serial_open(block_check=False),

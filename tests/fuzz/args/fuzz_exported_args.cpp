@@ -12,10 +12,12 @@
 #include "args/meter_answers.h"
 #include "args/meter_gpib_bus.h"
 #include "args/meter_serial_port.h"
-#include "comm/gpib_bus.h"
-#include "comm/process_reset.h"
-#include "comm/serial_port_backend.h"
+#include "core/monotonic_clock.h"
+#include "exchange/process_reset.h"
+#include "gpib/gpib_bus.h"
+#include "serial/serial_port_backend.h"
 #include "support/call_trace.h"
+#include "support/fuzz_clock.h"
 #include "support/fuzz_input.h"
 #include "tovrin_api_table.h"
 
@@ -23,9 +25,10 @@ namespace {
 
 using namespace tovrin::fuzz;
 
+FuzzClock fuzz_time;
 MeterAnswers meter;
-MeterGpibBus bus(meter);
-MeterSerialPort port(meter);
+MeterGpibBus bus(meter, fuzz_time);
+MeterSerialPort port(meter, fuzz_time);
 
 // The meter sends at most a few records per plausible curve, and no more
 // than the input's bytes in raw answers.
@@ -38,6 +41,7 @@ void reset_all() {
     tovrin::comm::reset_process_state();
     bus.reset();
     port.reset();
+    fuzz_time.reset();
 }
 
 }  // namespace
@@ -48,6 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // is stored by the driver but never opened.
     tovrin::comm::set_gpib_bus(&bus);
     tovrin::comm::set_serial_backend(&port);
+    tovrin::core::set_monotonic_clock(&fuzz_time);
     return 0;
 }
 

@@ -11,18 +11,21 @@ constexpr int kLastDescriptor = 30;
 
 void MeterGpibBus::reset() {
     std::string().swap(pending_);
+    timeout_code_ = kTimeoutT10s;
     next_descriptor_ = 1;
     last_error_ = 0;
     last_count_ = 0;
 }
 
 int MeterGpibBus::done(long count) {
+    clock_.advance(kCallTime);
     last_error_ = 0;
     last_count_ = count;
     return comm::kIbstaCmpl;
 }
 
-int MeterGpibBus::ibdev(int, int, int, int, int, int) {
+int MeterGpibBus::ibdev(int, int, int, int tmo, int, int) {
+    timeout_code_ = tmo;
     int descriptor = next_descriptor_;
     next_descriptor_ = next_descriptor_ % kLastDescriptor + 1;
     done(0);
@@ -35,7 +38,8 @@ int MeterGpibBus::ibonl(int, int) {
 int MeterGpibBus::ibpad(int, int) {
     return done(0);
 }
-int MeterGpibBus::ibtmo(int, int) {
+int MeterGpibBus::ibtmo(int, int tmo) {
+    timeout_code_ = tmo;
     return done(0);
 }
 int MeterGpibBus::ibeos(int, int) {
@@ -70,6 +74,7 @@ int MeterGpibBus::ibwrt(int, const void* data, long count) {
 
 int MeterGpibBus::ibrd(int, void* buffer, long count) {
     if (pending_.empty() || count <= 0) {
+        clock_.advance(std::chrono::milliseconds(timeout_milliseconds(timeout_code_)));
         last_error_ = kEabo;
         last_count_ = 0;
         return comm::kIbstaErr | comm::kIbstaTimo | comm::kIbstaCmpl;

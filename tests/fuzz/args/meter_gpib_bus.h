@@ -1,19 +1,22 @@
 // The meter on an in-process GPIB bus (comm::set_gpib_bus): every setup
 // call succeeds, a query's answer (MeterAnswers) waits to be read, in as
 // many reads as the driver takes, and a read with nothing to read times
-// out. The curve is one line, records separated by ",".
+// out, after the time-out ibtmo set (on the FuzzClock; any other call takes
+// a millisecond). The curve is one line, records separated by ",".
 #pragma once
 
 #include <string>
 
 #include "args/meter_answers.h"
-#include "comm/gpib_bus.h"
+#include "gpib/gpib_bus.h"
+#include "support/fuzz_clock.h"
+#include "support/ni_timeouts.h"
 
 namespace tovrin::fuzz {
 
 class MeterGpibBus final : public comm::GpibBus {
 public:
-    explicit MeterGpibBus(MeterAnswers& meter) : meter_(meter) {}
+    MeterGpibBus(MeterAnswers& meter, FuzzClock& clock) : meter_(meter), clock_(clock) {}
 
     // Forgets the answer not read and the last call's results, and frees
     // what the answer held.
@@ -37,7 +40,9 @@ private:
     int done(long count);
 
     MeterAnswers& meter_;
+    FuzzClock& clock_;
     std::string pending_;
+    int timeout_code_ = kTimeoutT10s;
     int next_descriptor_ = 1;
     int last_error_ = 0;
     long last_count_ = 0;

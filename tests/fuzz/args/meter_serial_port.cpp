@@ -91,6 +91,7 @@ void MeterSerialPort::receive_frame(const std::string& frame) {
 
 int MeterSerialPort::write(comm::PortHandle, const unsigned char* data, std::size_t count,
                            comm::Deadline, std::size_t& written) {
+    clock_.advance(kCallTime);
     const std::string bytes(reinterpret_cast<const char*>(data), count);
     written = count;
     if (bytes.size() == 1 && bytes[0] == ACK) {
@@ -104,9 +105,13 @@ int MeterSerialPort::write(comm::PortHandle, const unsigned char* data, std::siz
 }
 
 int MeterSerialPort::read(comm::PortHandle, unsigned char* buffer, std::size_t capacity,
-                          comm::Deadline, std::size_t& received) {
+                          comm::Deadline deadline, std::size_t& received) {
+    clock_.advance(kCallTime);
     received = line_.size() < capacity ? line_.size() : capacity;
-    if (received == 0) return TOVRIN_COM_ERR_TIMEOUT;
+    if (received == 0) {
+        clock_.advance_to(deadline);
+        return TOVRIN_COM_ERR_TIMEOUT;
+    }
     line_.copy(reinterpret_cast<char*>(buffer), received);
     line_.erase(0, received);
     return 0;
@@ -117,6 +122,8 @@ int MeterSerialPort::flush_input(comm::PortHandle) {
     return 0;
 }
 
-void MeterSerialPort::sleep(double) {}
+void MeterSerialPort::sleep(double seconds) {
+    clock_.advance_seconds(seconds);
+}
 
 }  // namespace tovrin::fuzz

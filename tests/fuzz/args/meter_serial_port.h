@@ -3,20 +3,23 @@
 // answer (MeterAnswers), one block per cooling-curve record, each sent
 // after the driver acknowledged the one before, EOT after the last, and
 // repeats a block on NAK. The block check follows the driver's frames:
-// a text frame with a byte after its ETX has one.
+// a text frame with a byte after its ETX has one. Its clock is a FuzzClock:
+// a read with nothing to read waits until its deadline, a pause its length,
+// any other call a millisecond.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "args/meter_answers.h"
-#include "comm/serial_port_backend.h"
+#include "serial/serial_port_backend.h"
+#include "support/fuzz_clock.h"
 
 namespace tovrin::fuzz {
 
 class MeterSerialPort final : public comm::SerialPortBackend {
 public:
-    explicit MeterSerialPort(MeterAnswers& meter) : meter_(meter) {}
+    MeterSerialPort(MeterAnswers& meter, FuzzClock& clock) : meter_(meter), clock_(clock) {}
 
     // Forgets the line's bytes and the answer not yet sent, and frees what
     // they held (a run ends with as many frees as allocations).
@@ -32,6 +35,7 @@ public:
              comm::Deadline deadline, std::size_t& received) override;
     int flush_input(comm::PortHandle handle) override;
     void sleep(double seconds) override;
+    comm::Deadline now() override { return clock_.instant(); }
 
 private:
     void receive_frame(const std::string& frame);
@@ -39,6 +43,7 @@ private:
     void send_next_block();
 
     MeterAnswers& meter_;
+    FuzzClock& clock_;
     std::string line_;                  // sent by the meter, not yet read by the driver
     std::vector<std::string> records_;  // of the answer, not yet sent from next_record_
     std::size_t next_record_ = 0;

@@ -5,15 +5,18 @@
 // each (session_operations.h), until the input is spent.
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
-#include "comm/process_reset.h"
+#include "core/monotonic_clock.h"
+#include "exchange/process_reset.h"
 #include "gpib/fuzz_gpib_library.h"
 #include "support/call_trace.h"
 #include "support/fuzz_input.h"
 #include "support/guarded_output.h"
+#include "support/ni_timeouts.h"
 #include "support/session_operations.h"
 #include "tovrin.h"
 
@@ -22,9 +25,19 @@ namespace {
 using namespace tovrin::fuzz;
 
 TovrinFuzzGpibAttach attach_input = nullptr;
+TovrinFuzzGpibElapsed library_elapsed_ms = nullptr;
+
+// The driver's clock runs on the time the library's calls took.
+class LibraryClock final : public tovrin::core::MonotonicClock {
+public:
+    std::chrono::milliseconds now() override {
+        return std::chrono::milliseconds(library_elapsed_ms());
+    }
+};
+
+LibraryClock library_clock;
 
 constexpr int kAddresses[4] = {5, 0, 30, 31};
-constexpr int kTimeoutT10s = 13;
 
 // The variant: bit 0 the reset, bits 1..2 the address.
 void init_gpib(Session& session, unsigned variant) {
@@ -63,11 +76,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (library != nullptr) {
         attach_input =
             reinterpret_cast<TovrinFuzzGpibAttach>(dlsym(library, kTovrinFuzzGpibAttach));
+        library_elapsed_ms =
+            reinterpret_cast<TovrinFuzzGpibElapsed>(dlsym(library, kTovrinFuzzGpibElapsed));
     }
-    if (attach_input == nullptr) {
+    if (attach_input == nullptr || library_elapsed_ms == nullptr) {
         std::fprintf(stderr, "cannot load %s: %s\n", TOVRIN_FUZZ_GPIB_LIBRARY, dlerror());
         std::abort();
     }
+    tovrin::core::set_monotonic_clock(&library_clock);
     return 0;
 }
 

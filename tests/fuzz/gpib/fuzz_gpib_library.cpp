@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "support/ni_timeouts.h"
+
 #define FUZZ_GPIB_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -29,6 +31,8 @@ constexpr std::uint8_t kNoCompleteBit = 0x01;
 FuzzInput* input = nullptr;
 int last_error = 0;
 long last_count = 0;
+int timeout_code = tovrin::fuzz::kTimeoutT10s;
+long long elapsed_ms = 0;
 
 // The device's answer not yet read: bytes [answer_start, answer_end).
 std::uint8_t answer[256];
@@ -77,6 +81,7 @@ Call begin_call() {
 
 int finish(const Call& call, long moved) {
     last_count = call.count_given ? call.count : moved;
+    elapsed_ms += (call.ibsta & kTimo) != 0 ? tovrin::fuzz::timeout_milliseconds(timeout_code) : 1;
     return call.ibsta;
 }
 
@@ -101,10 +106,18 @@ FUZZ_GPIB_EXPORT void tovrin_fuzz_gpib_attach(FuzzInput* next_input) {
     input = next_input;
     last_error = 0;
     last_count = 0;
+    timeout_code = tovrin::fuzz::kTimeoutT10s;
+    elapsed_ms = 0;
     forget_answer();
 }
 
-FUZZ_GPIB_EXPORT int ibdev(int, int, int, int, int, int) {
+FUZZ_GPIB_EXPORT long long tovrin_fuzz_gpib_elapsed_ms() {
+    return elapsed_ms;
+}
+
+FUZZ_GPIB_EXPORT int ibdev(int, int, int, int tmo, int, int) {
+    timeout_code = tmo;
+    ++elapsed_ms;
     std::uint8_t choice = 0;
     if (input == nullptr || !input->take_front(choice)) {
         last_error = kEdvr;
@@ -120,8 +133,10 @@ FUZZ_GPIB_EXPORT int ibonl(int, int) {
 FUZZ_GPIB_EXPORT int ibpad(int, int) {
     return plain_call();
 }
-FUZZ_GPIB_EXPORT int ibtmo(int, int) {
-    return plain_call();
+FUZZ_GPIB_EXPORT int ibtmo(int, int tmo) {
+    Call call = begin_call();
+    if (!call.failed()) timeout_code = tmo;
+    return finish(call, 0);
 }
 FUZZ_GPIB_EXPORT int ibeos(int, int) {
     return plain_call();

@@ -21,6 +21,10 @@
 // ibcntl is what the call moved unless 0x04 gave it; ibclr forgets the
 // answer too. Once the input is spent every call fails with ERR TIMO and
 // iberr EABO (ibdev with -1), so every loop of the driver ends.
+//
+// The library keeps the time its calls took: a call with TIMO in its ibsta
+// waited for the time-out last set (ibdev's or ibtmo's code, T10s when the
+// code is none of NI-488.2's), any other call a millisecond.
 #pragma once
 
 #include "support/fuzz_input.h"
@@ -28,7 +32,11 @@
 extern "C" {
 
 // Points the library at the input of the next run (nullptr: spent) and
-// forgets the previous run's answer, iberr and ibcntl.
+// forgets the previous run's answer, iberr, ibcntl, time-out and time.
 using TovrinFuzzGpibAttach = void (*)(tovrin::fuzz::FuzzInput* input);
 inline constexpr const char kTovrinFuzzGpibAttach[] = "tovrin_fuzz_gpib_attach";
+
+// The time the calls took since the last attach, in milliseconds.
+using TovrinFuzzGpibElapsed = long long (*)();
+inline constexpr const char kTovrinFuzzGpibElapsed[] = "tovrin_fuzz_gpib_elapsed_ms";
 }

@@ -12,6 +12,7 @@ constexpr std::uint8_t kReadHangsUp = 0xFF;
 }  // namespace
 
 bool FuzzPortBackend::take_control(unsigned& control) {
+    clock_.advance(kCallTime);
     std::uint8_t byte = 0;
     if (input_ == nullptr || !input_->take_front(byte)) return false;
     control = byte % 16u;
@@ -43,12 +44,16 @@ int FuzzPortBackend::set_timeout(comm::PortHandle, double) {
 }
 
 int FuzzPortBackend::write(comm::PortHandle, const unsigned char*, std::size_t count,
-                           comm::Deadline, std::size_t& written) {
+                           comm::Deadline deadline, std::size_t& written) {
     written = 0;
     unsigned control = 0;
-    if (!take_control(control)) return TOVRIN_COM_ERR_TIMEOUT;
+    if (!take_control(control)) {
+        clock_.advance_to(deadline);
+        return TOVRIN_COM_ERR_TIMEOUT;
+    }
     if (control == kFails) {
         written = count / 2;
+        clock_.advance_to(deadline);
         return TOVRIN_COM_ERR_TIMEOUT;
     }
     if (control == kFailsOtherwise) return TOVRIN_COM_ERR_WRITE;
@@ -57,20 +62,26 @@ int FuzzPortBackend::write(comm::PortHandle, const unsigned char*, std::size_t c
 }
 
 int FuzzPortBackend::read(comm::PortHandle, unsigned char* buffer, std::size_t capacity,
-                          comm::Deadline, std::size_t& received) {
+                          comm::Deadline deadline, std::size_t& received) {
+    clock_.advance(kCallTime);
     received = 0;
-    std::uint8_t chunk = 0;
-    if (input_ == nullptr || !input_->take_front(chunk)) return TOVRIN_COM_ERR_TIMEOUT;
-    if (chunk == kReadTimesOut) return TOVRIN_COM_ERR_TIMEOUT;
+    std::uint8_t chunk = kReadTimesOut;
+    if (input_ != nullptr) input_->take_front(chunk);
     if (chunk == kReadHangsUp) return TOVRIN_COM_ERR_READ;
-    received = input_->take_front(buffer, chunk < capacity ? chunk : capacity);
-    return received > 0 ? 0 : TOVRIN_COM_ERR_TIMEOUT;
+    if (chunk != kReadTimesOut) {
+        received = input_->take_front(buffer, chunk < capacity ? chunk : capacity);
+    }
+    if (received > 0) return 0;
+    clock_.advance_to(deadline);
+    return TOVRIN_COM_ERR_TIMEOUT;
 }
 
 int FuzzPortBackend::flush_input(comm::PortHandle) {
     return fallible(TOVRIN_COM_ERR_READ);
 }
 
-void FuzzPortBackend::sleep(double) {}
+void FuzzPortBackend::sleep(double seconds) {
+    clock_.advance_seconds(seconds);
+}
 
 }  // namespace tovrin::fuzz

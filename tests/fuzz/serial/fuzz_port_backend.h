@@ -1,6 +1,7 @@
 // A serial port backend whose every result comes from the front of a fuzz
 // input: what the line delivers, in which chunks, and when a call fails.
-// It never waits: deadlines are ignored, a time-out is immediate.
+// It never waits: its clock is a FuzzClock, which a time-out moves on to the
+// deadline, a pause by its length and every other call by a millisecond.
 //
 // Each call takes from the front:
 //   open, configure, set_timeout, flush_input   one byte; 1 (mod 16) fails
@@ -14,13 +15,15 @@
 // open, reads and writes time out.
 #pragma once
 
-#include "comm/serial_port_backend.h"
+#include "serial/serial_port_backend.h"
+#include "support/fuzz_clock.h"
 #include "support/fuzz_input.h"
 
 namespace tovrin::fuzz {
 
 class FuzzPortBackend final : public comm::SerialPortBackend {
 public:
+    explicit FuzzPortBackend(FuzzClock& clock) : clock_(clock) {}
     void attach(FuzzInput* input) { input_ = input; }
 
     int open(const char* device_path, int baud_rate, comm::PortHandle& handle) override;
@@ -33,12 +36,14 @@ public:
              comm::Deadline deadline, std::size_t& received) override;
     int flush_input(comm::PortHandle handle) override;
     void sleep(double seconds) override;
+    comm::Deadline now() override { return clock_.instant(); }
 
 private:
     // The call's control byte modulo 16, or nothing once the input is spent.
     bool take_control(unsigned& control);
     int fallible(int failure_code);
 
+    FuzzClock& clock_;
     FuzzInput* input_ = nullptr;
     comm::PortHandle next_handle_ = 1;
 };

@@ -5,10 +5,12 @@
 // calls, one byte each (session_operations.h), until the input is spent.
 #include <iterator>
 
-#include "comm/process_reset.h"
-#include "comm/serial_port_backend.h"
+#include "core/monotonic_clock.h"
+#include "exchange/process_reset.h"
 #include "serial/fuzz_port_backend.h"
+#include "serial/serial_port_backend.h"
 #include "support/call_trace.h"
+#include "support/fuzz_clock.h"
 #include "support/fuzz_input.h"
 #include "support/guarded_output.h"
 #include "support/session_operations.h"
@@ -18,7 +20,8 @@ namespace {
 
 using namespace tovrin::fuzz;
 
-FuzzPortBackend port;
+FuzzClock fuzz_time;
+FuzzPortBackend port(fuzz_time);
 
 constexpr double kTimeouts[2] = {1.0, 0.0};
 
@@ -54,6 +57,7 @@ constexpr Operation kSerialOperations[] = {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tovrin::comm::set_serial_backend(&port);
+    tovrin::core::set_monotonic_clock(&fuzz_time);
     return 0;
 }
 
@@ -62,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Closes what the previous input left open, through the backend.
     port.attach(nullptr);
     tovrin::comm::reset_process_state();
+    fuzz_time.reset();
     port.attach(&input);
 
     Session session{.instrument = 1, .record_bound = size + 1};

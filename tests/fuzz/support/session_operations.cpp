@@ -51,11 +51,24 @@ void send_scpi(Session& session, unsigned variant) {
     trace("tovrin_send_scpi(%d, command %u) = %d", session.instrument, variant, status);
 }
 
+// A receive that read leaves a terminated text (the answer, the part that
+// fits, what arrived before a failed read); any other result leaves the
+// caller's buffer as it was.
+bool leaves_text(int status) {
+    return status == 0 || status == TOVRIN_ERR_ANSWER_TOO_LONG || status == TOVRIN_ERR_READ;
+}
+
 void receive_scpi(Session& session, unsigned variant) {
     GuardedText answer("tovrin_receive_scpi", "answer_fromSlave");
     int status = tovrin_receive_scpi(session.instrument, kQueries[variant], answer.get());
     trace("tovrin_receive_scpi(%d, \"%s\") = %d, answer \"%.60s\"", session.instrument,
           kQueries[variant], status, answer.written() ? answer.get() : "(untouched)");
+    if (leaves_text(status) && !answer.written()) {
+        report_fault("tovrin_receive_scpi", "no text in the answer buffer after a read");
+    }
+    if (!leaves_text(status) && answer.written()) {
+        report_fault("tovrin_receive_scpi", "answer buffer written by a call that read nothing");
+    }
 }
 
 void meas_start(Session& session, unsigned) {
