@@ -70,7 +70,7 @@ inline constexpr const char kTypeLibraryHelp[] = "TOVRIN low-resistance meter dr
 inline constexpr const char kConstantsModule[] = "DLLConstants";
 inline constexpr const char kConstantsHelp[] = "Constants";
 
-inline constexpr int kParamsCount = 130;
+inline constexpr int kParamsCount = 144;
 inline constexpr Param kParams[kParamsCount] = {
     // tovrin_init_gpib
     {"address", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
@@ -248,9 +248,25 @@ inline constexpr Param kParams[kParamsCount] = {
     {"unit", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
     {"maxValues", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
     {"numbers_ofValues", ParamType::kIntOut, Direction::kOut, "int*", 0, nullptr},
+    // tovrin_cool_fit
+    {"timesec", ParamType::kDoubleArrayIn, Direction::kIn, "const double*", 0, "count"},
+    {"value", ParamType::kDoubleArrayIn, Direction::kIn, "const double*", 0, "count"},
+    {"count", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    {"R0", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    {"tau", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    {"Rinf", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    {"residual", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    // tovrin_cool_temperature_rise
+    {"R0", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"coldResistance", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"coldTemperature", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"coolantTemperature", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"conductorConstant", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"windingTemperature", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    {"temperatureRise", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
 };
 
-inline constexpr int kFunctionsCount = 46;
+inline constexpr int kFunctionsCount = 48;
 inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_init_gpib", "Initialize GPIB", 0, 5, 20, false},
     {"tovrin_init_serial", "Initialize Serial", 5, 9, 40, false},
@@ -298,6 +314,8 @@ inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_platform_gpib_library", "Set GPIB Library", 121, 1, 4, true},
     {"tovrin_platform_serial_device", "Set Serial Device", 122, 2, 8, true},
     {"tovrin_cool_read_meas_max", "C-Measure Read (bounded)", 124, 6, 24, true},
+    {"tovrin_cool_fit", "C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)", 130, 7, 28, true},
+    {"tovrin_cool_temperature_rise", "C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)", 137, 7, 48, true},
 };
 
 inline constexpr int kGroupsCount = 11;
@@ -312,7 +330,7 @@ inline constexpr Group kGroups[kGroupsCount] = {
     {"System", "System", 36, 4, false},
     {"SCPI", "SCPI", 40, 2, false},
     {"Close", "Close", 42, 1, false},
-    {"Platform", "Platform extensions", 43, 3, true},
+    {"Platform", "Platform extensions", 43, 5, true},
 };
 
 inline constexpr int kConstantsCount = 47;

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
         app.add_option(kFaultOptions[i].name, fault_counts[i], kFaultOptions[i].help)
             ->check(CLI::NonNegativeNumber);
     }
+    app.set_version_flag("--version", "tovrin-sim " TOVRIN_TOOL_VERSION);
     CLI11_PARSE(app, argc, argv);
 
     if (!meters.empty()) {
