@@ -10,6 +10,7 @@ changing a format; TOVRIN_FUZZ_TRACE=1 build-fuzz/bin/<target> <seed> shows
 what a seed does.
 """
 import json
+import math
 import pathlib
 import struct
 
@@ -191,21 +192,23 @@ def text_value(text):
 
 
 def call(name, *values):
+    """The function's index, its numbers and texts in order, then its input
+    arrays; values are given in the order of the parameters."""
     index = next(i for i, function in enumerate(FUNCTIONS) if function["name"] == name)
-    encoded = bytes([index])
+    scalars, arrays = bytes([index]), b""
     inputs = iter(values)
     for param in FUNCTIONS[index]["params"]:
         kind = param["type"]
         if kind == "int":
-            encoded += int_value(next(inputs))
+            scalars += int_value(next(inputs))
         elif kind == "double":
-            encoded += real_value(next(inputs))
+            scalars += real_value(next(inputs))
         elif kind == "text":
-            encoded += text_value(next(inputs))
+            scalars += text_value(next(inputs))
         elif kind == "double_array_in":
-            encoded += b"".join(real_value(v) for v in next(inputs))
+            arrays += b"".join(real_value(v) for v in next(inputs))
     assert next(inputs, None) is None, name
-    return encoded
+    return scalars + arrays
 
 
 def session_calls(instrument):
@@ -252,6 +255,15 @@ def args_seeds():
         call("tovrin_send_scpi", 1, b"A" * 151),
     ]
     yield "platform_both_buses", b"".join(platform) + METER_CHOICES
+    # A winding cooling from 1.5 towards 1.0 ohm with a time constant of 2 s.
+    times = [0.5 * n + 0.25 for n in range(12)]
+    values = [1.0 + 0.5 * math.exp(-t / 2.0) for t in times]
+    analysis = [
+        call("tovrin_cool_fit", times, values, len(times)),
+        call("tovrin_cool_temperature_rise", 1.5, 1.0, 20.0, 25.0, 235.0),
+        call("tovrin_cool_fit", times, [1.0] * len(times), len(times)),
+    ]
+    yield "cooling_analysis", b"".join(analysis)
 
 
 def write(target, name, data):

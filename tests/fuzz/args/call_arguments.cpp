@@ -21,10 +21,13 @@ CallArguments::CallArguments(FuzzInput& input, const api::Function& function,
                              std::size_t record_bound)
     : function_(function) {
     arguments_.resize(static_cast<std::size_t>(function.param_count));
-    // Values first, so that an array sized by a later parameter knows it.
     for (int index = 0; index < function.param_count; ++index) {
-        Argument& argument = arguments_[static_cast<std::size_t>(index)];
-        argument.param = &api::kParams[function.first_param + index];
+        arguments_[static_cast<std::size_t>(index)].param =
+            &api::kParams[function.first_param + index];
+    }
+    // Values first, in order, so that an array counted by a later parameter
+    // knows its length; then the input arrays; then the outputs.
+    for (Argument& argument : arguments_) {
         switch (argument.param->type) {
             case api::ParamType::kInt:
                 argument.integer = take_int(input);
@@ -35,13 +38,14 @@ CallArguments::CallArguments(FuzzInput& input, const api::Function& function,
             case api::ParamType::kText:
                 argument.text = take_text(input, argument.text_length);
                 break;
-            case api::ParamType::kDoubleArrayIn:
-                argument.reals.resize(static_cast<std::size_t>(argument.param->length));
-                for (double& value : argument.reals) value = take_real(input);
-                break;
             default:
                 break;
         }
+    }
+    for (Argument& argument : arguments_) {
+        if (argument.param->type != api::ParamType::kDoubleArrayIn) continue;
+        argument.reals.resize(input_array_length(*argument.param));
+        for (double& value : argument.reals) value = take_real(input);
     }
     for (Argument& argument : arguments_) {
         if (!is_output(argument.param->type)) continue;
@@ -51,7 +55,27 @@ CallArguments::CallArguments(FuzzInput& input, const api::Function& function,
     }
 }
 
-std::size_t CallArguments::output_bytes(const api::Param& param, std::size_t record_bound) const {
+CallArguments::Argument* CallArguments::counting(const api::Param& param) {
+    if (param.length_param == nullptr) return nullptr;
+    for (Argument& other : arguments_) {
+        if (std::strcmp(other.param->name, param.length_param) == 0 &&
+            other.param->type == api::ParamType::kInt) {
+            return &other;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t CallArguments::input_array_length(const api::Param& param) {
+    Argument* count = counting(param);
+    if (count == nullptr) return static_cast<std::size_t>(param.length);
+    // A caller's array holds what its count says; counts past what a run
+    // can allocate are brought down to it, arrays and count alike.
+    if (count->integer > kMaxInputArray) count->integer = kMaxInputArray;
+    return count->integer < 0 ? 0 : static_cast<std::size_t>(count->integer);
+}
+
+std::size_t CallArguments::output_bytes(const api::Param& param, std::size_t record_bound) {
     const auto length = static_cast<std::size_t>(param.length);
     switch (param.type) {
         case api::ParamType::kBuffer:
@@ -70,12 +94,9 @@ std::size_t CallArguments::output_bytes(const api::Param& param, std::size_t rec
     // Counted by an input (maxValues): that many, up to what the meter can
     // send; counted by an output: what the meter can send.
     std::size_t records = record_bound;
-    for (const Argument& other : arguments_) {
-        if (std::strcmp(other.param->name, param.length_param) == 0 &&
-            other.param->type == api::ParamType::kInt) {
-            records = other.integer < 0 ? 0 : static_cast<std::size_t>(other.integer);
-            if (records > record_bound) records = record_bound;
-        }
+    if (const Argument* count = counting(param); count != nullptr) {
+        records = count->integer < 0 ? 0 : static_cast<std::size_t>(count->integer);
+        if (records > record_bound) records = record_bound;
     }
     return records * sizeof(double);
 }

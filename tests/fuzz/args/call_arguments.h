@@ -1,10 +1,13 @@
-// The arguments of one exported call, decoded from the fuzz input in the
-// order the API description lists them (argument_values.h), with every
-// output allocated as its documented size and guarded (guarded_output.h):
-// text buffers of their least length, fixed arrays of their length, the
-// cooling-curve arrays of as many records as the length parameter counts
-// (maxValues) or, for the unbounded read-out, of more records than the
-// input can describe. The guards are checked when the object goes.
+// The arguments of one exported call, decoded from the fuzz input
+// (argument_values.h): first the numbers and texts in the order the API
+// description lists them, then the input arrays (of their fixed length, or
+// of as many elements as their count parameter says, a count above 1024
+// brought down to it), each element a real. Every output is allocated as
+// its documented size and guarded (guarded_output.h): text buffers of their
+// least length, fixed arrays of their length, the cooling-curve arrays of
+// as many records as maxValues counts or, for the unbounded read-out, of
+// more records than the input can describe. The guards are checked when
+// the object goes.
 #pragma once
 
 #include <cstddef>
@@ -68,8 +71,13 @@ private:
         std::unique_ptr<GuardedBytes> output;
     };
 
+    static constexpr int kMaxInputArray = 1024;
+
     Argument& next(const char* c_type);
-    std::size_t output_bytes(const api::Param& param, std::size_t record_bound) const;
+    // The integer parameter that counts param's elements, if one does.
+    Argument* counting(const api::Param& param);
+    std::size_t input_array_length(const api::Param& param);
+    std::size_t output_bytes(const api::Param& param, std::size_t record_bound);
 
     const api::Function& function_;
     std::vector<Argument> arguments_;

@@ -96,6 +96,8 @@ const ExportedCall kExportedCalls[] = {
     TOVRIN_EXPORTED_CALL(tovrin_platform_gpib_library),
     TOVRIN_EXPORTED_CALL(tovrin_platform_serial_device),
     TOVRIN_EXPORTED_CALL(tovrin_cool_read_meas_max),
+    TOVRIN_EXPORTED_CALL(tovrin_cool_fit),
+    TOVRIN_EXPORTED_CALL(tovrin_cool_temperature_rise),
 };
 
 #undef TOVRIN_EXPORTED_CALL
