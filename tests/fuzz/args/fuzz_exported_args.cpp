@@ -38,7 +38,7 @@ constexpr std::size_t kPlausibleRecords = 8;
 // memory, so that libFuzzer sees no run keep any.
 void reset_all() {
     meter.attach(nullptr);
-    tovrin::comm::reset_process_state();
+    tovrin::exchange::reset_process_state();
     bus.reset();
     port.reset();
     fuzz_time.reset();
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     check_exported_calls();
     // In-process fakes on both buses: a fuzzed library path or device name
     // is stored by the driver but never opened.
-    tovrin::comm::set_gpib_bus(&bus);
-    tovrin::comm::set_serial_backend(&port);
+    tovrin::gpib::set_gpib_bus(&bus);
+    tovrin::serial::set_serial_backend(&port);
     tovrin::core::set_monotonic_clock(&fuzz_time);
     return 0;
 }

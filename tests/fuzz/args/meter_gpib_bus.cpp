@@ -21,7 +21,7 @@ int MeterGpibBus::done(long count) {
     clock_.advance(kCallTime);
     last_error_ = 0;
     last_count_ = count;
-    return comm::kIbstaCmpl;
+    return gpib::kIbstaCmpl;
 }
 
 int MeterGpibBus::ibdev(int, int, int, int tmo, int, int) {
@@ -77,7 +77,7 @@ int MeterGpibBus::ibrd(int, void* buffer, long count) {
         clock_.advance(std::chrono::milliseconds(timeout_milliseconds(timeout_code_)));
         last_error_ = kEabo;
         last_count_ = 0;
-        return comm::kIbstaErr | comm::kIbstaTimo | comm::kIbstaCmpl;
+        return gpib::kIbstaErr | gpib::kIbstaTimo | gpib::kIbstaCmpl;
     }
     const std::size_t moved = pending_.size() < static_cast<std::size_t>(count)
                                   ? pending_.size()
@@ -85,13 +85,13 @@ int MeterGpibBus::ibrd(int, void* buffer, long count) {
     std::memcpy(buffer, pending_.data(), moved);
     pending_.erase(0, moved);
     done(static_cast<long>(moved));
-    return pending_.empty() ? comm::kIbstaCmpl | comm::kIbstaEnd : comm::kIbstaCmpl;
+    return pending_.empty() ? gpib::kIbstaCmpl | gpib::kIbstaEnd : gpib::kIbstaCmpl;
 }
 
 // The meter requests service at once; the poll tells why.
 int MeterGpibBus::ibwait(int, int) {
     done(0);
-    return comm::kIbstaCmpl | comm::kIbstaRqs;
+    return gpib::kIbstaCmpl | gpib::kIbstaRqs;
 }
 
 int MeterGpibBus::ibrsp(int, char* status_byte) {

@@ -1,4 +1,4 @@
-// The meter on an in-process GPIB bus (comm::set_gpib_bus): every setup
+// The meter on an in-process GPIB bus (gpib::set_gpib_bus): every setup
 // call succeeds, a query's answer (MeterAnswers) waits to be read, in as
 // many reads as the driver takes, and a read with nothing to read times
 // out, after the time-out ibtmo set (on the FuzzClock; any other call takes
@@ -14,7 +14,7 @@
 
 namespace tovrin::fuzz {
 
-class MeterGpibBus final : public comm::GpibBus {
+class MeterGpibBus final : public gpib::GpibBus {
 public:
     MeterGpibBus(MeterAnswers& meter, FuzzClock& clock) : meter_(meter), clock_(clock) {}
 

@@ -36,18 +36,18 @@ void MeterSerialPort::reset() {
     block_check_ = false;
 }
 
-int MeterSerialPort::open(const char*, int, comm::PortHandle& handle) {
+int MeterSerialPort::open(const char*, int, serial::PortHandle& handle) {
     handle = next_handle_++;
     return 0;
 }
 
-int MeterSerialPort::configure(comm::PortHandle, int) {
+int MeterSerialPort::configure(serial::PortHandle, int) {
     return 0;
 }
 
-void MeterSerialPort::close(comm::PortHandle) {}
+void MeterSerialPort::close(serial::PortHandle) {}
 
-int MeterSerialPort::set_timeout(comm::PortHandle, double) {
+int MeterSerialPort::set_timeout(serial::PortHandle, double) {
     return 0;
 }
 
@@ -89,8 +89,8 @@ void MeterSerialPort::receive_frame(const std::string& frame) {
     records_ = std::move(answer.records);
 }
 
-int MeterSerialPort::write(comm::PortHandle, const unsigned char* data, std::size_t count,
-                           comm::Deadline, std::size_t& written) {
+int MeterSerialPort::write(serial::PortHandle, const unsigned char* data, std::size_t count,
+                           serial::Deadline, std::size_t& written) {
     clock_.advance(kCallTime);
     const std::string bytes(reinterpret_cast<const char*>(data), count);
     written = count;
@@ -104,8 +104,8 @@ int MeterSerialPort::write(comm::PortHandle, const unsigned char* data, std::siz
     return 0;
 }
 
-int MeterSerialPort::read(comm::PortHandle, unsigned char* buffer, std::size_t capacity,
-                          comm::Deadline deadline, std::size_t& received) {
+int MeterSerialPort::read(serial::PortHandle, unsigned char* buffer, std::size_t capacity,
+                          serial::Deadline deadline, std::size_t& received) {
     clock_.advance(kCallTime);
     received = line_.size() < capacity ? line_.size() : capacity;
     if (received == 0) {
@@ -117,7 +117,7 @@ int MeterSerialPort::read(comm::PortHandle, unsigned char* buffer, std::size_t c
     return 0;
 }
 
-int MeterSerialPort::flush_input(comm::PortHandle) {
+int MeterSerialPort::flush_input(serial::PortHandle) {
     line_.clear();
     return 0;
 }

@@ -1,4 +1,4 @@
-// The meter on a serial line (comm::set_serial_backend): it acknowledges
+// The meter on a serial line (serial::set_serial_backend): it acknowledges
 // every text frame, answers a poll with the block of the last query's
 // answer (MeterAnswers), one block per cooling-curve record, each sent
 // after the driver acknowledged the one before, EOT after the last, and
@@ -17,7 +17,7 @@
 
 namespace tovrin::fuzz {
 
-class MeterSerialPort final : public comm::SerialPortBackend {
+class MeterSerialPort final : public serial::SerialPortBackend {
 public:
     MeterSerialPort(MeterAnswers& meter, FuzzClock& clock) : meter_(meter), clock_(clock) {}
 
@@ -25,17 +25,17 @@ public:
     // they held (a run ends with as many frees as allocations).
     void reset();
 
-    int open(const char* device_path, int baud_rate, comm::PortHandle& handle) override;
-    int configure(comm::PortHandle handle, int baud_rate) override;
-    void close(comm::PortHandle handle) override;
-    int set_timeout(comm::PortHandle handle, double seconds) override;
-    int write(comm::PortHandle handle, const unsigned char* data, std::size_t count,
-              comm::Deadline deadline, std::size_t& written) override;
-    int read(comm::PortHandle handle, unsigned char* buffer, std::size_t capacity,
-             comm::Deadline deadline, std::size_t& received) override;
-    int flush_input(comm::PortHandle handle) override;
+    int open(const char* device_path, int baud_rate, serial::PortHandle& handle) override;
+    int configure(serial::PortHandle handle, int baud_rate) override;
+    void close(serial::PortHandle handle) override;
+    int set_timeout(serial::PortHandle handle, double seconds) override;
+    int write(serial::PortHandle handle, const unsigned char* data, std::size_t count,
+              serial::Deadline deadline, std::size_t& written) override;
+    int read(serial::PortHandle handle, unsigned char* buffer, std::size_t capacity,
+             serial::Deadline deadline, std::size_t& received) override;
+    int flush_input(serial::PortHandle handle) override;
     void sleep(double seconds) override;
-    comm::Deadline now() override { return clock_.instant(); }
+    serial::Deadline now() override { return clock_.instant(); }
 
 private:
     void receive_frame(const std::string& frame);
@@ -51,7 +51,7 @@ private:
     bool raw_pending_ = false;
     std::string block_;  // the block sent last, for a NAK
     bool block_check_ = false;
-    comm::PortHandle next_handle_ = 1;
+    serial::PortHandle next_handle_ = 1;
 };
 
 }  // namespace tovrin::fuzz

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tovrin::comm::reset_process_state();
+    tovrin::exchange::reset_process_state();
     FuzzInput input(data, size);
     attach_input(&input);
     if (tovrin_platform_gpib_library(TOVRIN_FUZZ_GPIB_LIBRARY) != 0) std::abort();

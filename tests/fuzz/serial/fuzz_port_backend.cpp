@@ -25,7 +25,7 @@ int FuzzPortBackend::fallible(int failure_code) {
     return control == kFails ? failure_code : 0;
 }
 
-int FuzzPortBackend::open(const char*, int, comm::PortHandle& handle) {
+int FuzzPortBackend::open(const char*, int, serial::PortHandle& handle) {
     unsigned control = 0;
     if (!take_control(control) || control == kFails) return TOVRIN_COM_ERR_OPEN;
     if (control == kFailsOtherwise) return TOVRIN_COM_ERR_CONFIG;
@@ -33,18 +33,18 @@ int FuzzPortBackend::open(const char*, int, comm::PortHandle& handle) {
     return 0;
 }
 
-int FuzzPortBackend::configure(comm::PortHandle, int) {
+int FuzzPortBackend::configure(serial::PortHandle, int) {
     return fallible(TOVRIN_COM_ERR_CONFIG);
 }
 
-void FuzzPortBackend::close(comm::PortHandle) {}
+void FuzzPortBackend::close(serial::PortHandle) {}
 
-int FuzzPortBackend::set_timeout(comm::PortHandle, double) {
+int FuzzPortBackend::set_timeout(serial::PortHandle, double) {
     return fallible(TOVRIN_COM_ERR_CONFIG);
 }
 
-int FuzzPortBackend::write(comm::PortHandle, const unsigned char*, std::size_t count,
-                           comm::Deadline deadline, std::size_t& written) {
+int FuzzPortBackend::write(serial::PortHandle, const unsigned char*, std::size_t count,
+                           serial::Deadline deadline, std::size_t& written) {
     written = 0;
     unsigned control = 0;
     if (!take_control(control)) {
@@ -61,8 +61,8 @@ int FuzzPortBackend::write(comm::PortHandle, const unsigned char*, std::size_t c
     return 0;
 }
 
-int FuzzPortBackend::read(comm::PortHandle, unsigned char* buffer, std::size_t capacity,
-                          comm::Deadline deadline, std::size_t& received) {
+int FuzzPortBackend::read(serial::PortHandle, unsigned char* buffer, std::size_t capacity,
+                          serial::Deadline deadline, std::size_t& received) {
     clock_.advance(kCallTime);
     received = 0;
     std::uint8_t chunk = kReadTimesOut;
@@ -76,7 +76,7 @@ int FuzzPortBackend::read(comm::PortHandle, unsigned char* buffer, std::size_t c
     return TOVRIN_COM_ERR_TIMEOUT;
 }
 
-int FuzzPortBackend::flush_input(comm::PortHandle) {
+int FuzzPortBackend::flush_input(serial::PortHandle) {
     return fallible(TOVRIN_COM_ERR_READ);
 }
 

@@ -21,22 +21,22 @@
 
 namespace tovrin::fuzz {
 
-class FuzzPortBackend final : public comm::SerialPortBackend {
+class FuzzPortBackend final : public serial::SerialPortBackend {
 public:
     explicit FuzzPortBackend(FuzzClock& clock) : clock_(clock) {}
     void attach(FuzzInput* input) { input_ = input; }
 
-    int open(const char* device_path, int baud_rate, comm::PortHandle& handle) override;
-    int configure(comm::PortHandle handle, int baud_rate) override;
-    void close(comm::PortHandle handle) override;
-    int set_timeout(comm::PortHandle handle, double seconds) override;
-    int write(comm::PortHandle handle, const unsigned char* data, std::size_t count,
-              comm::Deadline deadline, std::size_t& written) override;
-    int read(comm::PortHandle handle, unsigned char* buffer, std::size_t capacity,
-             comm::Deadline deadline, std::size_t& received) override;
-    int flush_input(comm::PortHandle handle) override;
+    int open(const char* device_path, int baud_rate, serial::PortHandle& handle) override;
+    int configure(serial::PortHandle handle, int baud_rate) override;
+    void close(serial::PortHandle handle) override;
+    int set_timeout(serial::PortHandle handle, double seconds) override;
+    int write(serial::PortHandle handle, const unsigned char* data, std::size_t count,
+              serial::Deadline deadline, std::size_t& written) override;
+    int read(serial::PortHandle handle, unsigned char* buffer, std::size_t capacity,
+             serial::Deadline deadline, std::size_t& received) override;
+    int flush_input(serial::PortHandle handle) override;
     void sleep(double seconds) override;
-    comm::Deadline now() override { return clock_.instant(); }
+    serial::Deadline now() override { return clock_.instant(); }
 
 private:
     // The call's control byte modulo 16, or nothing once the input is spent.
@@ -45,7 +45,7 @@ private:
 
     FuzzClock& clock_;
     FuzzInput* input_ = nullptr;
-    comm::PortHandle next_handle_ = 1;
+    serial::PortHandle next_handle_ = 1;
 };
 
 }  // namespace tovrin::fuzz

@@ -56,7 +56,7 @@ constexpr Operation kSerialOperations[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tovrin::comm::set_serial_backend(&port);
+    tovrin::serial::set_serial_backend(&port);
     tovrin::core::set_monotonic_clock(&fuzz_time);
     return 0;
 }
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     // Closes what the previous input left open, through the backend.
     port.attach(nullptr);
-    tovrin::comm::reset_process_state();
+    tovrin::exchange::reset_process_state();
     fuzz_time.reset();
     port.attach(&input);
 

@@ -9,7 +9,7 @@ void FuzzClock::advance_seconds(double seconds) {
     }
 }
 
-void FuzzClock::advance_to(comm::Deadline deadline) {
+void FuzzClock::advance_to(serial::Deadline deadline) {
     // Up to the millisecond on or after it, so that the deadline has passed.
     const auto target = std::chrono::ceil<std::chrono::milliseconds>(deadline.time_since_epoch());
     if (target > elapsed_) elapsed_ = target;

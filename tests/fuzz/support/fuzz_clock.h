@@ -18,12 +18,12 @@ class FuzzClock final : public core::MonotonicClock {
 public:
     std::chrono::milliseconds now() override { return elapsed_; }
     // The same instant on the serial backends' clock.
-    comm::Deadline instant() const { return comm::Deadline{} + elapsed_; }
+    serial::Deadline instant() const { return serial::Deadline{} + elapsed_; }
 
     void advance(std::chrono::milliseconds span) { elapsed_ += span; }
     void advance_seconds(double seconds);
     // To deadline, if it is later.
-    void advance_to(comm::Deadline deadline);
+    void advance_to(serial::Deadline deadline);
     void reset() { elapsed_ = std::chrono::milliseconds{0}; }
 
 private:
