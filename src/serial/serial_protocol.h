@@ -18,6 +18,9 @@ namespace tovrin::serial {
 
 // Longest text of one answer block, its line end included, ETX excluded.
 inline constexpr int kMaxBlockText = 149;
+// Bytes before an answer block's STX that are skipped as line noise; one
+// more ends the read (231). As many as a block's text.
+inline constexpr int kMaxNoiseBytes = kMaxBlockText;
 // Replies to a text frame other than ACK, NAK and EOT are answered with the
 // frame again, but no more often than this in one exchange.
 inline constexpr int kMaxStrayReplies = 10;

@@ -144,8 +144,8 @@ std::vector<SerialRow> serial_exchange_rows() {
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kEotForBlock}},
          .expect = {.code = TOVRIN_ERR_EOT, .received = identify}},
-        // With the check on, noise before the STX spoils the block: NAK,
-        // repeat. Without it the noise must not become part of the answer.
+        // Noise before the STX is skipped: the block is read from its STX,
+        // with the check on or off, and the noise is never part of the answer.
         {.name = "ReceiveNoiseBeforeTheBlock",
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kNoiseBeforeBlock}},
@@ -154,8 +154,7 @@ std::vector<SerialRow> serial_exchange_rows() {
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kNoiseBeforeBlock}},
          .block_check = 0,
-         .expect = {.code = 0, .received = identify, .answer = kIdentity},
-         .awaiting = "a block read from its STX, noise before it skipped"},
+         .expect = {.code = 0, .received = identify, .answer = kIdentity}},
         {.name = "ReceiveHangUpOnThePoll",
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kHangUp, .skip = 1}},
