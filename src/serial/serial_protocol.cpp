@@ -77,14 +77,12 @@ private:
     bool overflowed_ = false;
 };
 
-// After the NAK limit the instrument repeats the refused block once more;
-// that repeat is waited for and dropped here, not met by the next exchange.
+}  // namespace
+
 void settle_line(int port) {
     double quiet = std::min(com_port_timeout(port), kQuietIntervalSeconds);
     drain_until_quiet(port, quiet, kSettleLimitSeconds);
 }
-
-}  // namespace
 
 char address_digit(int address) {
     return kHexDigits[address & 0x0F];

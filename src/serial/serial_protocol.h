@@ -58,6 +58,11 @@ inline constexpr double kExchangeAllowanceSeconds = 0.25;
 inline constexpr double kQuietIntervalSeconds = 0.2;
 inline constexpr double kSettleLimitSeconds = 2.0;
 
+// That wait on port: what the instrument still sends after an exchange
+// that failed, or a read-out left unread at its record bound, is dropped
+// here instead of meeting the next exchange.
+void settle_line(int port);
+
 // Bytes of every kind read for one answer (start bytes, text kept and
 // dropped, ETX, check characters): an instrument that never ends a block,
 // or never stops sending blocks, is given up at this.
