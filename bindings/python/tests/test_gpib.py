@@ -216,3 +216,21 @@ def test_scpi_send_and_query_and_local(gpib, meter):
 def test_a_text_with_a_nul_byte_is_refused_before_the_wire(gpib, meter):
     error = refused_unsent(gpib, lambda: meter.send("*RST\0*CLS"), ValueError)
     assert "NUL" in str(error)
+
+
+def test_revision_and_trace_where_the_library_has_them(meter):
+    library = tovrin._library.load()
+    if library.has("tovrin_revision_query"):
+        revision = meter.revision()
+        assert revision.driver and revision.instrument
+    else:
+        with pytest.raises(NotImplementedError, match="has no tovrin_revision_query"):
+            meter.revision()
+    if library.has("tovrin_trace_enable"):
+        tovrin.trace_enable(True)
+        meter.query("*IDN?")
+        tovrin.trace_enable(False)
+        assert "*IDN?" in tovrin.trace_read()
+    else:
+        with pytest.raises(NotImplementedError, match="has no tovrin_trace_enable"):
+            tovrin.trace_enable(True)
