@@ -17,6 +17,26 @@ INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
 STATUS_TEXT_MAX = 100
 # Codes at or below this come from the serial-port layer (tovrin.h's overview).
 SERIAL_PORT_CODES_MAX = -100
+# tovrin_error_message writes into a tovrin_MAX_CMD buffer: this many
+# characters and the terminating zero.
+MESSAGE_MAX = 149
+# The readings of one value are joined by this; a message too long for the
+# buffer is cut at a blank and ends with CUT_MARK.
+READING_JOIN = "; or "
+CUT_MARK = "..."
+# SCPI error classes: a number in -499..-100 that the standard list does not
+# name reads as its class, whose head (-100, -200, -300, -400) it names.
+SCPI_CLASS_FIRST, SCPI_CLASS_LAST = -499, -100
+SCPI_ERROR_MIN, SCPI_ERROR_MAX = -999, -100
+GPIB_ERROR_NAME = re.compile(r"^E[A-Z]{3}$")
+# How the other readings of a value read: "SCPI -101 Invalid character",
+# "SCPI -125 (Command error)", "NI-488.2 iberr EABO from tovrin_meas_read: ...".
+SCPI_READING_PREFIX = "SCPI "
+GPIB_READING_PREFIX = "NI-488.2 iberr "
+GPIB_READING_INFIX = " from tovrin_meas_read: "
+# The only placeholders of a range's "each" text.
+PLACEHOLDER = re.compile(r"\{[^}]*\}")
+PLACEHOLDERS = {"{n}", "{nth}"}
 GUID = re.compile(r"^\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}$")
 
 
@@ -38,7 +58,12 @@ def _check_param(types, function, param, names):
     _require(param.get("direction") == expected, where,
              f"direction {param.get('direction')!r}, but type {param['type']} is {expected!r}")
     length = param.get("length")
-    if param["type"] in COUNTED_ARRAY_TYPES:
+    if param["type"] == "buffer" and length is not None:
+        # A buffer of the caller's size: its size travels in an int of the same call.
+        sizes = {p["name"]: p["type"] for p in function["params"]}
+        _require(sizes.get(length) == "int", where,
+                 "a buffer's length must name an int parameter of the same function")
+    elif param["type"] in COUNTED_ARRAY_TYPES:
         counts = {p["name"]: p["type"] for p in function["params"]}
         _require(counts.get(length) in ("int", "int_out"), where,
                  "length must name an int or int_out parameter of the same function")
@@ -112,13 +137,59 @@ def _check_status(desc, taken):
             # A name for the value the range's codes are counted from, never returned itself.
             _check_named_values([entry["base"]], "status base", taken)
             _require(entry["base"]["value"] < first, where, "base must lie below the range")
+        each = entry.get("each")
+        _require(isinstance(each, str), where, "needs 'each', the text of one of its codes")
+        for placeholder in PLACEHOLDER.findall(each):
+            _require(placeholder in PLACEHOLDERS, where,
+                     f"'each' holds {placeholder}; only {sorted(PLACEHOLDERS)} are replaced")
+        for value in (first, last):
+            _check_status_text(f"{where} 'each' for {value}", range_reading(entry, value))
     _check_status_text("status_other_text", desc.get("status_other_text"))
+
+
+def _check_scpi_errors(desc):
+    seen = set()
+    for entry in desc["scpi_errors"]:
+        value = entry.get("value")
+        where = f"scpi error {value}"
+        _require(isinstance(value, int) and not isinstance(value, bool)
+                 and SCPI_ERROR_MIN <= value <= SCPI_ERROR_MAX, where,
+                 f"value must be an integer in {SCPI_ERROR_MIN}..{SCPI_ERROR_MAX}")
+        _require(value not in seen, where, "listed twice")
+        _check_status_text(where, entry.get("text"))
+        seen.add(value)
+    for head in range(SCPI_CLASS_LAST, SCPI_CLASS_FIRST - 1, -100):
+        _require(head in seen, "scpi_errors", f"the class head {head} is missing")
+
+
+def _check_gpib_errors(desc):
+    seen = set()
+    for entry in desc["gpib_errors"]:
+        value = entry.get("value")
+        where = f"gpib error {value}"
+        _require(isinstance(value, int) and not isinstance(value, bool) and 0 <= value <= 99,
+                 where, "value must be an integer in 0..99")
+        _require(value not in seen, where, "listed twice")
+        _require(GPIB_ERROR_NAME.match(entry.get("name", "")), where,
+                 "name must be an NI-488.2 error name (E and three capitals)")
+        _check_status_text(where, entry.get("text"))
+        seen.add(value)
+
+
+def _check_messages(desc):
+    # Every value the description documents has its whole message in a
+    # caller's buffer; only values nobody documents may need the cut.
+    for value in documented_values(desc):
+        message = status_message(desc, value, cut=False)
+        _require(len(message) <= MESSAGE_MAX, f"message of {value}",
+                 f"{len(message)} characters, at most {MESSAGE_MAX} fit: {message!r}")
 
 
 def validate(desc):
     for key in ("library", "dll", "type_library", "type_library_id", "type_library_version",
                 "type_library_help", "constants_module", "constants_help", "types", "groups",
-                "constants", "status_codes", "status_ranges", "status_other_text"):
+                "constants", "status_codes", "status_ranges", "status_other_text", "scpi_errors",
+                "gpib_errors"):
         _require(key in desc, "description", f"missing {key!r}")
     _require(GUID.match(desc["type_library_id"]), "type_library_id",
              "must be a GUID in braces, upper case: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}")
@@ -138,6 +209,9 @@ def validate(desc):
     taken = set()
     _check_named_values(desc["constants"], "constant", taken)
     _check_status(desc, taken)
+    _check_scpi_errors(desc)
+    _check_gpib_errors(desc)
+    _check_messages(desc)
 
 
 def load(path):
@@ -166,6 +240,14 @@ def group_title(group):
     if group["help"] == group["name"]:
         return group["name"]
     return f"{group['name']}: {group['help']}"
+
+
+def buffer_size(desc, param):
+    """The least bytes of a buffer parameter, or None when the call's own
+    size parameter (param["length"]) gives it."""
+    if param.get("length") is not None:
+        return None
+    return desc["types"]["buffer"]["min_length"]
 
 
 def array_size_note(function, param):
@@ -204,13 +286,113 @@ def status_rows(desc):
     """The status table in reading order: each row a named code, a range of
     codes sharing a text (with the name of its base, if any) or, once, the
     text of every other code. The header, the README and the C++ table all
-    list the codes in this order."""
-    rows = [{"kind": "code", "name": c["name"], "value": c["value"], "text": c["text"]}
+    list the codes in this order. A row's doc_text is what the documents
+    show: its text with the other readings of its value (a serial-port code
+    is also a SCPI error number from other calls)."""
+    rows = [{"kind": "code", "name": c["name"], "value": c["value"], "text": c["text"],
+             "doc_text": READING_JOIN.join([c["text"]] + _scpi_readings(desc, c["value"]))}
             for c in desc["status_codes"]]
     rows += [{"kind": "range", "first": r["from"], "last": r["to"], "base": r.get("base"),
-              "text": r["text"]} for r in desc["status_ranges"]]
-    rows.append({"kind": "other", "text": desc["status_other_text"]})
+              "text": r["text"], "doc_text": r["text"], "each": r["each"]}
+             for r in desc["status_ranges"]]
+    iberrs = [e["value"] for e in desc["gpib_errors"] if e["value"] != 0]
+    rows.append({"kind": "other", "text": desc["status_other_text"],
+                 "doc_text": f"{desc['status_other_text']}; {min(iberrs)} .. {max(iberrs)} also an "
+                             f"NI-488.2 iberr code from the wait of tovrin_meas_read"})
     return sorted(rows, key=_row_order)
+
+
+def ordinal(n):
+    if 10 <= n % 100 <= 20:
+        return f"{n}th"
+    return f"{n}" + {1: "st", 2: "nd", 3: "rd"}.get(n % 10, "th")
+
+
+def range_number(entry, value):
+    """The number a range's code stands for: counted from its base, else from zero."""
+    base = entry["base"]["value"] if entry.get("base") else 0
+    return abs(value - base)
+
+
+def range_reading(entry, value):
+    number = range_number(entry, value)
+    return entry["each"].replace("{nth}", ordinal(number)).replace("{n}", str(number))
+
+
+def scpi_reading(desc, value):
+    """The SCPI standard's reading of value, or None outside its numbers."""
+    listed = {e["value"]: e["text"] for e in desc["scpi_errors"]}
+    if value in listed:
+        return f"{SCPI_READING_PREFIX}{value} {listed[value]}"
+    if SCPI_CLASS_FIRST <= value <= SCPI_CLASS_LAST:
+        head = -(-value // 100 * 100)
+        return f"{SCPI_READING_PREFIX}{value} ({listed[head]})"
+    return None
+
+
+def _scpi_readings(desc, value):
+    reading = scpi_reading(desc, value)
+    return [reading] if reading else []
+
+
+def gpib_reading(desc, value):
+    """The NI-488.2 reading of value as an iberr from tovrin_meas_read's wait;
+    None for 0 (EDVR reaches the caller as 231) and unlisted values."""
+    entry = next((e for e in desc["gpib_errors"] if e["value"] == value), None)
+    if entry is None or value == 0:
+        return None
+    return f"{GPIB_READING_PREFIX}{entry['name']}{GPIB_READING_INFIX}{entry['text']}"
+
+
+def cut_message(text, limit=MESSAGE_MAX):
+    """text as it fits limit characters: cut at a blank, ending with CUT_MARK."""
+    if len(text) <= limit:
+        return text
+    if len(CUT_MARK) >= limit:
+        return text[:limit]
+    keep = limit - len(CUT_MARK)
+    # A blank right after the kept characters ends a whole word.
+    blank = text[:keep + 1].rfind(" ")
+    return (text[:blank] if blank > 0 else text[:keep]) + CUT_MARK
+
+
+def status_message(desc, value, cut=True):
+    """What tovrin_error_message writes for value: "231 ERR_READ: reading ...",
+    each reading the value has joined by READING_JOIN."""
+    code = next((c for c in desc["status_codes"] if c["value"] == value), None)
+    span = next((r for r in desc["status_ranges"] if r["from"] <= value <= r["to"]), None)
+    readings = []
+    label = str(value)
+    if code:
+        label += " " + short_status_name(code["name"])
+        readings.append(code["text"])
+    elif span:
+        if span.get("base"):
+            label += f" {short_status_name(span['base']['name'])}+{range_number(span, value)}"
+        readings.append(range_reading(span, value))
+    elif gpib_reading(desc, value):
+        readings.append(gpib_reading(desc, value))
+    scpi = scpi_reading(desc, value)
+    if scpi:
+        readings.append(scpi)
+    elif not code and not span:
+        readings.append(desc["status_other_text"])
+    message = f"{label}: " + READING_JOIN.join(readings)
+    return cut_message(message) if cut else message
+
+
+def documented_values(desc):
+    """Every value with a text of its own, in table order, and the edges of
+    what no table names: what the tests of tovrin_error_message go through."""
+    values = [c["value"] for c in desc["status_codes"]]
+    for entry in desc["status_ranges"]:
+        values += range(entry["from"], entry["to"] + 1)
+    values += [e["value"] for e in desc["scpi_errors"]]
+    values += [e["value"] for e in desc["gpib_errors"] if e["value"] != 0]
+    values += range(SCPI_CLASS_LAST, SCPI_CLASS_FIRST - 1, -1)
+    values += [INT32_MIN, INT32_MAX]
+    seen = set()
+    return [v for v in values if not (v in seen or seen.add(v))]
 
 
 def range_label(row, separator=" .. "):
@@ -225,7 +407,7 @@ def status_constants(desc):
     constants = []
     for row in status_rows(desc):
         if row["kind"] == "code":
-            constants.append(row)
+            constants.append(dict(row, text=row["doc_text"]))
         elif row["kind"] == "range" and row["base"]:
             constants.append({"name": row["base"]["name"], "value": row["base"]["value"],
                               "text": f"{range_label(row)}: {row['text']}"})

@@ -12,7 +12,8 @@ enum class ParamType : int {
     kInt,             // int by value
     kDouble,          // double by value
     kText,            // const char*, read
-    kBuffer,          // char*, written; holds at least Param::length bytes
+    kBuffer,          // char*, written; at least Param::length bytes, or the count of
+                      // bytes that the parameter Param::length_param passes
     kIntOut,          // int*, one value written
     kDoubleOut,       // double*, one value written
     kIntArrayOut,     // int*, Param::length values written
@@ -28,7 +29,8 @@ struct Param {
     Direction direction;
     const char* c_type;        // spelled as in tovrin.h
     int length;                // elements of a fixed array, least bytes of a buffer, else 0
-    const char* length_param;  // the parameter counting a variable array, else nullptr
+    const char* length_param;  // the parameter counting a variable array or sizing a
+                               // buffer, else nullptr
 };
 
 struct Function {
@@ -70,7 +72,7 @@ inline constexpr const char kTypeLibraryHelp[] = "TOVRIN low-resistance meter dr
 inline constexpr const char kConstantsModule[] = "DLLConstants";
 inline constexpr const char kConstantsHelp[] = "Constants";
 
-inline constexpr int kParamsCount = 130;
+inline constexpr int kParamsCount = 139;
 inline constexpr Param kParams[kParamsCount] = {
     // tovrin_init_gpib
     {"address", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
@@ -248,9 +250,22 @@ inline constexpr Param kParams[kParamsCount] = {
     {"unit", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
     {"maxValues", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
     {"numbers_ofValues", ParamType::kIntOut, Direction::kOut, "int*", 0, nullptr},
+    // tovrin_error_message
+    {"status", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    {"message", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
+    // tovrin_revision_query
+    {"instrumentID", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    {"driverRevision", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
+    {"instrumentRevision", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
+    // tovrin_trace_enable
+    {"traceOn", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    // tovrin_trace_read
+    {"buffer", ParamType::kBuffer, Direction::kOut, "char*", 0, "bufferSize"},
+    {"bufferSize", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    {"written", ParamType::kIntOut, Direction::kOut, "int*", 0, nullptr},
 };
 
-inline constexpr int kFunctionsCount = 46;
+inline constexpr int kFunctionsCount = 50;
 inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_init_gpib", "Initialize GPIB", 0, 5, 20, false},
     {"tovrin_init_serial", "Initialize Serial", 5, 9, 40, false},
@@ -298,6 +313,10 @@ inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_platform_gpib_library", "Set GPIB Library", 121, 1, 4, true},
     {"tovrin_platform_serial_device", "Set Serial Device", 122, 2, 8, true},
     {"tovrin_cool_read_meas_max", "C-Measure Read (bounded)", 124, 6, 24, true},
+    {"tovrin_error_message", "Error Message", 130, 2, 8, true},
+    {"tovrin_revision_query", "Revision Query", 132, 3, 12, true},
+    {"tovrin_trace_enable", "I/O Trace On/Off", 135, 1, 4, true},
+    {"tovrin_trace_read", "I/O Trace Read", 136, 3, 12, true},
 };
 
 inline constexpr int kGroupsCount = 11;
@@ -312,7 +331,7 @@ inline constexpr Group kGroups[kGroupsCount] = {
     {"System", "System", 36, 4, false},
     {"SCPI", "SCPI", 40, 2, false},
     {"Close", "Close", 42, 1, false},
-    {"Platform", "Platform extensions", 43, 3, true},
+    {"Platform", "Platform extensions", 43, 7, true},
 };
 
 inline constexpr int kConstantsCount = 47;

@@ -19,6 +19,12 @@ int check_real_arg(double value, double min, double max, int code) {
     return -1;
 }
 
+int check_pointer_arg(const void* pointer, int code) {
+    if (pointer != nullptr) return 0;
+    state.driver_status = code;
+    return -1;
+}
+
 int check_finite_arg(double value, int code) {
     if (std::isfinite(value)) return 0;
     state.driver_status = code;

@@ -4,7 +4,9 @@
 #include "gpib/gpib_library.h"
 #include "serial/serial_device_map.h"
 #include "serial/serial_port.h"
+#include "serial/serial_port_trace.h"
 #include "core/driver_state.h"
+#include "core/trace_ring.h"
 
 namespace tovrin::comm {
 
@@ -14,6 +16,8 @@ void reset_process_state() {
     reset_gpib_library();
     reset_serial_ports();
     reset_serial_device_map();
+    core::reset_trace();
+    set_trace_serial_slot(0);
 }
 
 }  // namespace tovrin::comm

@@ -5,6 +5,7 @@
 #include "gpib/gpib_slots.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
+#include "core/identity_fields.h"
 #include "tovrin.h"
 
 using namespace tovrin;
@@ -56,6 +57,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout,
     }
     if (tovrin_send_scpi(slot, "*SRE 160") != 0) return release(slot, state.driver_status);
 
+    core::keep_firmware_revision(state.table.gpib[slot].firmwareRevision, instrumentIDString);
     *instrumentID = slot;
     core::init_driver_tables();
     return 0;

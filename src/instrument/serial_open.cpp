@@ -3,6 +3,7 @@
 #include "serial/serial_slots.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
+#include "core/identity_fields.h"
 #include "tovrin.h"
 
 using namespace tovrin;
@@ -56,6 +57,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
     if (tovrin_receive_scpi(slot, "*IDN?", instrumentIDString) != 0) {
         return release(slot, state.driver_status);
     }
+    core::keep_firmware_revision(state.table.serial[slot].firmwareRevision, instrumentIDString);
     *instrumentID = slot;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "serial/serial_slots.h"
 
 #include "serial/serial_port.h"
+#include "serial/serial_port_trace.h"
 #include "core/driver_state.h"
 #include "tovrin.h"
 
@@ -46,6 +47,7 @@ int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddres
         state.driver_status = TOVRIN_ERR_OPEN;
         return -1;
     }
+    set_trace_serial_slot(slot);
     core::SerialSlot& entry = state.table.serial[slot];
     // A reused slot is bound to the port it holds; a binding is counted once
     // per slot, however often the pair is opened.
@@ -77,6 +79,7 @@ int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddres
 int serial_close_slot(int slot) {
     if (!valid_slot(slot)) return state.driver_status;
     core::SerialSlot& entry = state.table.serial[slot];
+    set_trace_serial_slot(slot);
     if (is_open(entry)) release_com_port(entry.comPort);
     free_slot(entry);
     return state.driver_status;
@@ -91,6 +94,7 @@ int serial_require_open(int slot) {
 const core::SerialSlot* open_serial_slot(int slot) {
     if (!valid_slot(slot)) return nullptr;
     const core::SerialSlot& entry = state.table.serial[slot];
+    if (is_open(entry)) set_trace_serial_slot(slot);
     return is_open(entry) ? &entry : nullptr;
 }
 
