@@ -11,6 +11,8 @@ IDENTIFIER = re.compile(r"^[A-Za-z][A-Za-z0-9_]*$")
 ARRAY_TYPES = {"int_array_out", "double_array_in", "double_array_out"}
 # Arrays whose length is a count held in another parameter of the call.
 COUNTED_ARRAY_TYPES = {"double_array_out"}
+# Arrays the call reads: a fixed length, or an int parameter that counts them.
+FIXED_OR_COUNTED_ARRAY_TYPES = {"double_array_in"}
 INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
 # A status text goes into a caller's 150-byte buffer behind "error -108
 # (COM_ERR_ARGUMENT): ", so it stays well below that.
@@ -67,6 +69,10 @@ def _check_param(types, function, param, names):
         counts = {p["name"]: p["type"] for p in function["params"]}
         _require(counts.get(length) in ("int", "int_out"), where,
                  "length must name an int or int_out parameter of the same function")
+    elif param["type"] in FIXED_OR_COUNTED_ARRAY_TYPES and isinstance(length, str):
+        counts = {p["name"]: p["type"] for p in function["params"]}
+        _require(counts.get(length) == "int", where,
+                 "length must be a positive number or name an int parameter of the same function")
     elif param["type"] in ARRAY_TYPES:
         _require(isinstance(length, int) and length > 0, where, "length must be a positive number")
     else:

@@ -15,7 +15,7 @@ HEADER_WIDTH = 100  # the column limit of the C and C++ sources
 
 
 def _header_comment(text):
-    lines = textwrap.wrap(text, width=HEADER_WIDTH - len(" */"), initial_indent="    /* ",
+    lines = textwrap.wrap(text, width=HEADER_WIDTH - len(" */"), initial_indent="    /** ",
                           subsequent_indent="     * ", break_on_hyphens=False)
     lines[-1] += " */"
     return lines

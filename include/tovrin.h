@@ -1,10 +1,13 @@
-/*
+/**
+ * @file
  * tovrin.h - driver library for the low-resistance meter.
+ *
+ * @mainpage Driver library for the low-resistance meter
  *
  * A test program opens an instrument over GPIB (tovrin_init_gpib) or RS-232
  * (tovrin_init_serial), receives a small integer instrumentID (1 to 10) and
  * passes it to every further call. Every function returns an int status:
- *
+ * @code{.unparsed}
  *   0          success
  *   -1 .. -9   argument check number 1 .. 9 of the call failed; nothing was
  *              sent to the instrument
@@ -14,7 +17,7 @@
  *   <= -100    a serial-port layer error (TOVRIN_COM_ERR_... below), from
  *              tovrin_init_serial only; from other calls a SCPI error number
  *              the instrument queued
- *
+ * @endcode
  * tovrin_error_message gives the text of every value, each of its readings
  * named.
  *
@@ -66,7 +69,7 @@ extern "C" {
  * Argument values
  * ------------------------------------------------------------------------ */
 
-/* range of tovrin_config_meas_mode: the full scale of the range */
+/** range of tovrin_config_meas_mode: the full scale of the range */
 enum {
     TOVRIN_AUTO_RANGE = 0,
     TOVRIN_RANGE_200u = 1,
@@ -80,44 +83,51 @@ enum {
     TOVRIN_RANGE_20K = 9
 };
 
-/* resolution of tovrin_config_meas_mode */
+/** resolution of tovrin_config_meas_mode */
 enum { TOVRIN_RESOL_LOW = 0, TOVRIN_RESOL_MEDIUM = 1, TOVRIN_RESOL_HIGH = 2 };
 
-/* measurementMode of tovrin_config_meas_mode */
+/** measurementMode of tovrin_config_meas_mode */
 enum { TOVRIN_MODE_SINGLE = 0, TOVRIN_MODE_REPETITION = 1 };
 
-/* frequency of tovrin_config_meas_sequence: 16.7 Hz, 50 Hz, 60 Hz */
+/** frequency of tovrin_config_meas_sequence: 16.7 Hz, 50 Hz, 60 Hz */
 enum { TOVRIN_FREQ_16HZ = 0, TOVRIN_FREQ_50HZ = 1, TOVRIN_FREQ_60HZ = 2 };
 
-/* currentShape of tovrin_config_meas_current (2, constant current, has no name) */
+/** currentShape of tovrin_config_meas_current (2, constant current, has no name) */
 enum { TOVRIN_CURRENT_UNIPOLAR = 0, TOVRIN_CURRENT_BIPOLAR = 1 };
 
-/* currentLevel of tovrin_config_meas_current */
+/** currentLevel of tovrin_config_meas_current */
 enum { TOVRIN_CURRENT_SMALL = 0, TOVRIN_CURRENT_MEDIUM = 1, TOVRIN_CURRENT_LARGE = 2 };
 
-/* loading of tovrin_config_meas_current */
+/** loading of tovrin_config_meas_current */
 enum { TOVRIN_LOADING_OHMIC = 0, TOVRIN_LOADING_INDUCTIVE = 1 };
 
-/* measurementGround of tovrin_config_meas_grounding */
+/** measurementGround of tovrin_config_meas_grounding */
 enum { TOVRIN_GROUND_INTERN = 0, TOVRIN_GROUND_FLOAT = 1 };
 
-/* reset of tovrin_init_gpib and tovrin_init_serial */
+/** reset of tovrin_init_gpib and tovrin_init_serial */
 enum { TOVRIN_RESET_OFF = 0, TOVRIN_RESET_ON = 1 };
+
+/** conductorConstant of tovrin_cool_temperature_rise, in degrees Celsius: the
+ * temperature below 0 C at which the conductor's resistance would reach zero
+ * (copper 234.5, commonly rounded to 235). Reals, so macros, not enumerators;
+ * the type library and the C# and VBA bindings do not carry them. */
+#define TOVRIN_CONDUCTOR_COPPER 235.0    /**< copper */
+#define TOVRIN_CONDUCTOR_ALUMINIUM 225.0 /**< aluminium */
 
 /* ------------------------------------------------------------------------
  * Limits, interface kinds, register bits
  * ------------------------------------------------------------------------ */
 enum {
-    tovrin_MAX_INSTR = 10,       /* highest instrumentID */
-    tovrin_MAX_CMD = 150,        /* command and answer text length; caller buffers */
-    tovrin_MAX_BINN_LIMIT = 8,   /* limits of the classification comparator */
-    tovrin_GPIB = 0,             /* transport after tovrin_init_gpib */
-    tovrin_SERIAL = 1,           /* transport after tovrin_init_serial */
-    tovrin_EOC = 512,            /* operation event: end of conversion */
-    tovrin_MEASURING = 16,       /* operation event: measurement running */
-    tovrin_RANGING = 4,          /* operation event: range search running */
-    tovrin_DEVICE_DEP_ERROR = 8, /* standard event: device-dependent error */
-    tovrin_EXECUATION_ERROR = 16 /* standard event: execution error */
+    tovrin_MAX_INSTR = 10,       /**< highest instrumentID */
+    tovrin_MAX_CMD = 150,        /**< command and answer text length; caller buffers */
+    tovrin_MAX_BINN_LIMIT = 8,   /**< limits of the classification comparator */
+    tovrin_GPIB = 0,             /**< transport after tovrin_init_gpib */
+    tovrin_SERIAL = 1,           /**< transport after tovrin_init_serial */
+    tovrin_EOC = 512,            /**< operation event: end of conversion */
+    tovrin_MEASURING = 16,       /**< operation event: measurement running */
+    tovrin_RANGING = 4,          /**< operation event: range search running */
+    tovrin_DEVICE_DEP_ERROR = 8, /**< standard event: device-dependent error */
+    tovrin_EXECUATION_ERROR = 16 /**< standard event: execution error */
 };
 
 /* ------------------------------------------------------------------------
@@ -134,75 +144,78 @@ enum { NUL = 0, STX = 2, ETX = 3, EOT = 4, ENQ = 5, ACK = 6, NAK = 21, CR = 13 }
  * ------------------------------------------------------------------------ */
 /* BEGIN generated status codes: api/update_sections.py writes this from api/tovrin_api.json */
 enum {
-    /* success */
+    /** success */
     TOVRIN_OK = 0,
-    /* -1 .. -9: argument check 1 .. 9 of the call failed (out of range, or a real not finite);
+    /** -1 .. -9: argument check 1 .. 9 of the call failed (out of range, or a real not finite);
      * nothing was sent */
-    /* no slot free for the address, or no device descriptor could be opened (or no NI-488.2
+    /** no slot free for the address, or no device descriptor could be opened (or no NI-488.2
      * library) */
     TOVRIN_ERR_OPEN = 220,
-    /* the device clear of an open with reset failed */
+    /** the device clear of an open with reset failed */
     TOVRIN_ERR_DEVICE_CLEAR = 224,
-    /* writing to the instrument failed */
+    /** writing to the instrument failed */
     TOVRIN_ERR_WRITE = 230,
-    /* reading from the instrument failed (time-out included) */
+    /** reading from the instrument failed (time-out included) */
     TOVRIN_ERR_READ = 231,
-    /* the instrumentID names no open instrument on the current bus */
+    /** the instrumentID names no open instrument on the current bus */
     TOVRIN_ERR_NOT_OPEN = 232,
-    /* setting the GPIB primary address failed */
+    /** setting the GPIB primary address failed */
     TOVRIN_ERR_ADDRESS = 233,
-    /* returning the instrument to local control failed */
+    /** returning the instrument to local control failed */
     TOVRIN_ERR_LOCAL = 234,
-    /* setting the end-of-string mode failed */
+    /** setting the end-of-string mode failed */
     TOVRIN_ERR_EOS = 237,
-    /* command text (the caller's, or a formatted real) longer than 150 characters; nothing was
+    /** command text (the caller's, or a formatted real) longer than 150 characters; nothing was
      * sent */
     TOVRIN_ERR_TEXT_TOO_LONG = 238,
-    /* more cooling-curve records than the caller's arrays hold */
+    /** more cooling-curve records than the caller's arrays hold */
     TOVRIN_ERR_TOO_MANY_RECORDS = 239,
-    /* the NI-488.2 library cannot be changed while a GPIB instrument is open */
+    /** the NI-488.2 library cannot be changed while a GPIB instrument is open */
     TOVRIN_ERR_LIBRARY_IN_USE = 240,
-    /* answer longer than the buffer: the part that fits was kept, the rest read and dropped */
+    /** answer longer than the buffer: the part that fits was kept, the rest read and dropped */
     TOVRIN_ERR_ANSWER_TOO_LONG = 241,
-    /* serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK);
+    /** serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK);
      * nothing sent */
     TOVRIN_ERR_RESERVED_BYTE = 242,
-    /* tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped */
+    /** tovrin_meas_read: the measurement did not end within the wait's total bound; meter
+     * stopped */
     TOVRIN_ERR_MEAS_TIMEOUT = 243,
-    /* a cooling-curve read-out passed its bound on records in one call */
+    /** a cooling-curve read-out passed its bound on records in one call */
     TOVRIN_ERR_RECORD_LIMIT = 244,
-    /* serial: the instrument refused a frame with NAK, or an answer failed its block check, too
+    /** tovrin_cool_fit: the recorded curve shows no cooling decay to fit */
+    TOVRIN_ERR_NO_DECAY = 245,
+    /** serial: the instrument refused a frame with NAK, or an answer failed its block check, too
      * often */
     TOVRIN_ERR_NAK_LIMIT = 300,
-    /* serial: the instrument sent EOT instead of an acknowledgement or an answer */
+    /** serial: the instrument sent EOT instead of an acknowledgement or an answer */
     TOVRIN_ERR_EOT = 301,
-    /* tovrin_meas_read: the wait ended with no measurement running */
+    /** tovrin_meas_read: the wait ended with no measurement running */
     TOVRIN_ERR_NOT_MEASURING = 302,
-    /* tovrin_cool_read_meas: no cooling-curve record could be read */
+    /** tovrin_cool_read_meas: no cooling-curve record could be read */
     TOVRIN_ERR_NO_RECORDS = 303,
-    /* a device-dependent error was reported with an empty error queue; the measurement was
+    /** a device-dependent error was reported with an empty error queue; the measurement was
      * aborted */
     TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304,
-    /* 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error);
+    /** 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error);
      * measurement aborted */
     TOVRIN_ERR_DEVICE_BASE = 300,
-    /* any other code: an instrument error number from its error queue; 1 .. 28 also an NI-488.2
+    /** any other code: an instrument error number from its error queue; 1 .. 28 also an NI-488.2
      * iberr code from the wait of tovrin_meas_read */
-    /* serial port: the device could not be opened; or SCPI -101 Invalid character */
+    /** serial port: the device could not be opened; or SCPI -101 Invalid character */
     TOVRIN_COM_ERR_OPEN = -101,
-    /* serial port: the port is not open; or SCPI -102 Syntax error */
+    /** serial port: the port is not open; or SCPI -102 Syntax error */
     TOVRIN_COM_ERR_NOT_OPEN = -102,
-    /* serial port: the operation timed out; or SCPI -103 Invalid separator */
+    /** serial port: the operation timed out; or SCPI -103 Invalid separator */
     TOVRIN_COM_ERR_TIMEOUT = -103,
-    /* serial port: writing to the device failed; or SCPI -104 Data type error */
+    /** serial port: writing to the device failed; or SCPI -104 Data type error */
     TOVRIN_COM_ERR_WRITE = -104,
-    /* serial port: reading failed, or the line hung up; or SCPI -105 GET not allowed */
+    /** serial port: reading failed, or the line hung up; or SCPI -105 GET not allowed */
     TOVRIN_COM_ERR_READ = -105,
-    /* serial port: baud rate, 8N1 or raw mode refused, or no tty; or SCPI -106 (Command error) */
+    /** serial port: baud rate, 8N1 or raw mode refused, or no tty; or SCPI -106 (Command error) */
     TOVRIN_COM_ERR_CONFIG = -106,
-    /* serial port: COM port number outside 1 to 4; or SCPI -107 (Command error) */
+    /** serial port: COM port number outside 1 to 4; or SCPI -107 (Command error) */
     TOVRIN_COM_ERR_PORT = -107,
-    /* serial port: invalid time-out, count or baud rate; or SCPI -108 Parameter not allowed */
+    /** serial port: invalid time-out, count or baud rate; or SCPI -108 Parameter not allowed */
     TOVRIN_COM_ERR_ARGUMENT = -108
 };
 /* END generated status codes */
@@ -211,7 +224,7 @@ enum {
  * Initialize
  * ======================================================================== */
 
-/* Opens the instrument at a GPIB primary address.
+/** Opens the instrument at a GPIB primary address.
  * Makes GPIB the transport for all later calls first, even when it fails.
  * Checks: address 0..30 (-1), reset 0..1 (-2); timeout (an NI-488.2 time-out
  * code) is passed on unchanged. Sends, with reset 1: device clear, "*RST",
@@ -224,7 +237,7 @@ enum {
 TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
                                             char* instrumentIDString, int* instrumentID);
 
-/* Opens the instrument with a group and user address on a COM port.
+/** Opens the instrument with a group and user address on a COM port.
  * Makes RS-232 the transport for all later calls first, even when it fails.
  * Checks: COMPort 1..4 (-1), baudRate 1200..19200 (-2), timeout_seconds
  * 0.0..72000.0 (-3), blockCheck 0..1 (-4), groupAddress 0..15 (-5),
@@ -241,7 +254,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRate, double 
                                               char* instrumentIDString, int reset,
                                               int* instrumentID);
 
-/* Returns a GPIB instrument to front-panel control (go-to-local); always the
+/** Returns a GPIB instrument to front-panel control (go-to-local); always the
  * GPIB side. Checks: instrumentID 1..10 (-1). Returns 232 (not open), 234. */
 TOVRIN_API int TOVRIN_CALL tovrin_local_gpib(int instrumentID);
 
@@ -249,7 +262,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_local_gpib(int instrumentID);
  * Configure Measurement
  * ======================================================================== */
 
-/* Line frequency, aperture, averaging, pause.
+/** Line frequency, aperture, averaging, pause.
  * Checks: instrumentID (-1), frequency 0..2 (-2), time_base 1..9 (-3),
  * averaging 1..255 (-4), measurementPause 1..255 (-5).
  * Sends ":SENSE:LFR 16.7|50|60", ":SENSE:RES:APER <time_base>",
@@ -258,7 +271,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_sequence(int instrumentID, int fre
                                                        int time_base, int averaging,
                                                        int measurementPause);
 
-/* Single or repeated measurement, range, resolution.
+/** Single or repeated measurement, range, resolution.
  * Checks: instrumentID (-1), measurementMode 0..1 (-2), range 0..9 (-3),
  * resolution 0..2 (-4). Sends ":INIT:CONT <mode>", the range command
  * (":SENSE:RES:RANG:AUTO ON" or ":SENSE:RES:RANG 100UOHM" .. "10KOHM") and
@@ -266,7 +279,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_sequence(int instrumentID, int fre
 TOVRIN_API int TOVRIN_CALL tovrin_config_meas_mode(int instrumentID, int measurementMode, int range,
                                                    int resolution);
 
-/* Shape and level of the measuring current, type of load.
+/** Shape and level of the measuring current, type of load.
  * Checks: instrumentID (-1), currentShape 0..2 (-2), currentLevel 0..2 (-3),
  * loading 0..1 (-4). Sends ":SOUR:FUNC SQU|PULSE|CONS",
  * ":SOUR:CURR:REF:STAT OFF", ":SOUR:CURR MIN|DEF|MAX",
@@ -274,7 +287,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_mode(int instrumentID, int measure
 TOVRIN_API int TOVRIN_CALL tovrin_config_meas_current(int instrumentID, int currentShape,
                                                       int currentLevel, int loading);
 
-/* Input low grounded or floating.
+/** Input low grounded or floating.
  * Checks: instrumentID (-1), measurementGround 0..1 (-2).
  * Sends ":INPUT:LOW GROUND|FLOAT". */
 TOVRIN_API int TOVRIN_CALL tovrin_config_meas_grounding(int instrumentID, int measurementGround);
@@ -283,14 +296,14 @@ TOVRIN_API int TOVRIN_CALL tovrin_config_meas_grounding(int instrumentID, int me
  * Measure
  * ======================================================================== */
 
-/* Starts a measurement: queries ":STAT:OPER:EVEN?" (the answer is dropped;
+/** Starts a measurement: queries ":STAT:OPER:EVEN?" (the answer is dropped;
  * reading the register clears an end of conversion left by an earlier
  * measurement, which tovrin_meas_read would otherwise take for the end of
  * this one), then sends ":INIT". Checks: instrumentID (-1). Returns 0 or the
  * code of the failed exchange; when the query fails, ":INIT" is not sent. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
 
-/* Waits for the end of the running measurement and fetches it (":FETCH?"):
+/** Waits for the end of the running measurement and fetches it (":FETCH?"):
  * the reading into measuredValue, its unit text into unit.
  * GPIB: waits for a service request (bounded per pass by the bus time-out)
  * and serial-polls; a request without a summary bit (a request whose event
@@ -309,20 +322,20 @@ TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
  * transport code. Outputs are written only on success. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_read(int instrumentID, double* measuredValue, char* unit);
 
-/* Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). */
+/** Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_stop(int instrumentID);
 
 /* ========================================================================
  * Correction
  * ======================================================================== */
 
-/* Loads temperature coefficient number_ofCoeff (ppm/K).
+/** Loads temperature coefficient number_ofCoeff (ppm/K).
  * Checks: instrumentID (-1), number_ofCoeff 1..10 (-2).
  * Sends ":SENS:CORR:TCOM:TCO<n> <value>". */
 TOVRIN_API int TOVRIN_CALL tovrin_corr_set_tk(int instrumentID, int number_ofCoeff,
                                               int coeffValueppmk);
 
-/* Switches temperature correction, with manual (correctionType 0) or
+/** Switches temperature correction, with manual (correctionType 0) or
  * automatic (1) temperature.
  * Checks: instrumentID (-1), correctionState 0..1 (-2), correctionType 0..1
  * (-3); with correctionType 0, after the first command, manualTemperature
@@ -332,7 +345,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_corr_set_tk(int instrumentID, int number_ofCoe
 TOVRIN_API int TOVRIN_CALL tovrin_corr_state(int instrumentID, int correctionState,
                                              int correctionType, double manualTemperature);
 
-/* Reads the temperature in use (degrees Celsius): ":SENS:CORR:TCOM:MAN?".
+/** Reads the temperature in use (degrees Celsius): ":SENS:CORR:TCOM:MAN?".
  * Checks: instrumentID (-1). currentTemperature is written after a
  * successful exchange; NaN when the answer holds no number. */
 TOVRIN_API int TOVRIN_CALL tovrin_get_temp(int instrumentID, double* currentTemperature);
@@ -341,11 +354,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_get_temp(int instrumentID, double* currentTemp
  * Comparator
  * ======================================================================== */
 
-/* Clears the tolerance comparator counters: ":SORT:COMP:DATA:RESET".
+/** Clears the tolerance comparator counters: ":SORT:COMP:DATA:RESET".
  * Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_comp_reset(int instrumentID);
 
-/* Switches sorting; with comparatorState 1 loads the tolerance comparator.
+/** Switches sorting; with comparatorState 1 loads the tolerance comparator.
  * Checks: instrumentID (-1), comparatorState 0..1 (-2), barDisplay 0..1
  * (-3), unit 0..1 (-4; 1 means limits in percent); with comparatorState 1
  * lowerLimit (-5), upperLimit (-6) and nominal (-7) finite (NaN, +-inf fail).
@@ -357,16 +370,16 @@ TOVRIN_API int TOVRIN_CALL tovrin_comp_limit(int instrumentID, int comparatorSta
                                              double lowerLimit, double upperLimit, double nominal,
                                              int unit);
 
-/* Reads the four tolerance comparator counters (":SORT:COMP:DATA?") into
+/** Reads the four tolerance comparator counters (":SORT:COMP:DATA?") into
  * data[0..3]. Checks: instrumentID (-1). Missing counters are left as they
  * were. */
 TOVRIN_API int TOVRIN_CALL tovrin_get_comp_data(int instrumentID, int* data);
 
-/* Clears the classification counters: ":SORT:BINN:DATA:RESET".
+/** Clears the classification counters: ":SORT:BINN:DATA:RESET".
  * Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_class_comp_reset(int instrumentID);
 
-/* Switches sorting; with comparatorState 1 loads the classification
+/** Switches sorting; with comparatorState 1 loads the classification
  * comparator with limit18[0..7] (tovrin_MAX_BINN_LIMIT values).
  * Checks: instrumentID (-1), comparatorState 0..1 (-2), barDisplay 0..1
  * (-3), unit 0..1 (-4); with comparatorState 1 every limit18 value (-5) and
@@ -379,7 +392,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_class_comp_limit(int instrumentID, int compara
                                                    int barDisplay, const double* limit18,
                                                    double nominal, int unit);
 
-/* Reads the ten classification counters (":SORT:BINN:DATA?") into
+/** Reads the ten classification counters (":SORT:BINN:DATA?") into
  * data[0..9]. Checks: instrumentID (-1). */
 TOVRIN_API int TOVRIN_CALL tovrin_get_class_comp_data(int instrumentID, int* data);
 
@@ -387,51 +400,51 @@ TOVRIN_API int TOVRIN_CALL tovrin_get_class_comp_data(int instrumentID, int* dat
  * Cooling curve
  * ======================================================================== */
 
-/* ":CCUR:STATE <state>". Checks: instrumentID (-1), coolingCurveState 0..1 (-2). */
+/** ":CCUR:STATE <state>". Checks: instrumentID (-1), coolingCurveState 0..1 (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_state(int instrumentID, int coolingCurveState);
 
-/* With coolingMemoryClear 1 ":CCUR:CLE" first; then ":CCUR:DEL <delaysec>".
+/** With coolingMemoryClear 1 ":CCUR:CLE" first; then ":CCUR:DEL <delaysec>".
  * Checks: instrumentID (-1), coolingMemoryClear 0..1 (-2), delaysec finite
  * (-3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_init(int instrumentID, int coolingMemoryClear,
                                                  double delaysec);
 
-/* Enters the cold resistance: ":CCUR:CRES <ohm>".
+/** Enters the cold resistance: ":CCUR:CRES <ohm>".
  * Checks: instrumentID (-1), manualRcoolOhm finite (-2; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_man_Rk(int instrumentID, double manualRcoolOhm);
 
-/* Starts measuring the cold resistance: ":CCUR:CRES:INIT\n". */
+/** Starts measuring the cold resistance: ":CCUR:CRES:INIT\n". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_Rk_start(int instrumentID);
 
-/* Reads the cold resistance ("CCUR:CRES?") into value and unit. */
+/** Reads the cold resistance ("CCUR:CRES?") into value and unit. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_RK(int instrumentID, double* value, char* unit);
 
-/* Stops measuring the cold resistance: ":CCUR:CRES:ABOR\n". */
+/** Stops measuring the cold resistance: ":CCUR:CRES:ABOR\n". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_Rk_stop(int instrumentID);
 
-/* Temperature 1: measureT1 1 sends "CCUR:BTEM:INIT", 0 ":CCUR:BTEM <manualT1Cel>".
+/** Temperature 1: measureT1 1 sends "CCUR:BTEM:INIT", 0 ":CCUR:BTEM <manualT1Cel>".
  * Checks: instrumentID (-1), measureT1 0..1 (-2); with measureT1 0
  * manualT1Cel finite (-3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t1(int instrumentID, int measureT1, double manualT1Cel);
 
-/* Reads temperature 1 ("CCUR:BTEM?") into valueCel. */
+/** Reads temperature 1 ("CCUR:BTEM?") into valueCel. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_t1(int instrumentID, double* valueCel);
 
-/* Temperature 2: measureT2 1 sends "CCUR:ETEM:INIT", 0 ":CCUR:ETEM <manualT2Cel>".
+/** Temperature 2: measureT2 1 sends "CCUR:ETEM:INIT", 0 ":CCUR:ETEM <manualT2Cel>".
  * Checks: instrumentID (-1), measureT2 0..1 (-3, not -2); with measureT2 0
  * manualT2Cel finite (-4, the code after -3; NaN, +-inf fail). */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_t2(int instrumentID, int measureT2, double manualT2Cel);
 
-/* Reads temperature 2 ("CCUR:ETEM?") into valueCel. */
+/** Reads temperature 2 ("CCUR:ETEM?") into valueCel. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_t2(int instrumentID, double* valueCel);
 
-/* Removes the load: ":CCUR:CHAR OFF". */
+/** Removes the load: ":CCUR:CHAR OFF". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_removal_load(int instrumentID);
 
-/* Starts the recording: ":CCUR:INIT". */
+/** Starts the recording: ":CCUR:INIT". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
 
-/* Reads the recorded curve ("CCUR:DATA?"): record n's time into timesec[n],
+/** Reads the recorded curve ("CCUR:DATA?"): record n's time into timesec[n],
  * its value into value[n], the value's unit into unit (that of the last
  * record); the count into numbers_ofValues. The arrays must hold every
  * record the instrument has; prefer tovrin_cool_read_meas_max.
@@ -453,14 +466,14 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec, double* value,
                                                  char* unit, int* numbers_ofValues);
 
-/* Stops the recording: ":CCUR:ABOR\n". */
+/** Stops the recording: ":CCUR:ABOR\n". */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_stop(int instrumentID);
 
 /* ========================================================================
  * Display
  * ======================================================================== */
 
-/* Calculated display mode. Checks: instrumentID (-1), calculateState 0..1
+/** Calculated display mode. Checks: instrumentID (-1), calculateState 0..1
  * (-2), displayMode 0..8 (-3); with calculateState 1 the data the mode sends
  * finite (NaN, +-inf fail): nominalOhm (-4), lenghtmft (-5), crossSectionmm2
  * (-6), densitygcm3 (-7), massg (-8), measLenghtm (-9). Sends
@@ -473,11 +486,11 @@ TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int calculateState
                                             double crossSectionmm2, double densitygcm3,
                                             double massg, double measLenghtm);
 
-/* Display on or off: ":DISP:ENAB <Display>\n".
+/** Display on or off: ":DISP:ENAB <Display>\n".
  * Checks: instrumentID (-1), Display 0..1 (-1 as well). */
 TOVRIN_API int TOVRIN_CALL tovrin_disp_enable(int instrumentID, int Display);
 
-/* Display contrast: ":DISP:CONT <contrast>".
+/** Display contrast: ":DISP:CONT <contrast>".
  * Checks: instrumentID (-1), displayContrast 0.0..1.0 (-2, NaN fails). */
 TOVRIN_API int TOVRIN_CALL tovrin_disp_contrast(int instrumentID, double displayContrast);
 
@@ -485,29 +498,29 @@ TOVRIN_API int TOVRIN_CALL tovrin_disp_contrast(int instrumentID, double display
  * System
  * ======================================================================== */
 
-/* TTL outputs: ":OUTP:TTLTRG0:LEVEL <pin21>", then ":OUTP:TTLTRG1:LEVEL <pin3>".
+/** TTL outputs: ":OUTP:TTLTRG0:LEVEL <pin21>", then ":OUTP:TTLTRG1:LEVEL <pin3>".
  * Checks: instrumentID (-1), pin3 0..1 (-2), pin21 0..1 (-3). */
 TOVRIN_API int TOVRIN_CALL tovrin_system_output(int instrumentID, int pin3, int pin21);
 
-/* Drains the instrument's error queue ("SYST:ERR?" until it answers 0) and
+/** Drains the instrument's error queue ("SYST:ERR?" until it answers 0) and
  * returns the first error number found, 0 when the queue was empty, or a
  * transport code. Checks: instrumentID (-1). At most 100 queries. */
 TOVRIN_API int TOVRIN_CALL tovrin_system_error(int instrumentID);
 
-/* Keyboard access level and lock: ":SYST:KEYB:ACC FULL|RANG|MEAS", then
+/** Keyboard access level and lock: ":SYST:KEYB:ACC FULL|RANG|MEAS", then
  * ":SYST:KLOC <state>\n". Checks: instrumentID (-1), keyboardAccess 0..2
  * (-2), keyboardState 0..1 (-3): the access level is checked first. */
 TOVRIN_API int TOVRIN_CALL tovrin_system_keyboard(int instrumentID, int keyboardState,
                                                   int keyboardAccess);
 
-/* Beeper: ":SYSTEM:BEEPER <buzzer>". Checks: instrumentID (-1), buzzer 0..1 (-2). */
+/** Beeper: ":SYSTEM:BEEPER <buzzer>". Checks: instrumentID (-1), buzzer 0..1 (-2). */
 TOVRIN_API int TOVRIN_CALL tovrin_system_buzzer(int instrumentID, int buzzer);
 
 /* ========================================================================
  * SCPI
  * ======================================================================== */
 
-/* Sends one command text with a line feed appended. No argument codes.
+/** Sends one command text with a line feed appended. No argument codes.
  * Returns 232 when instrumentID names no open slot on the current
  * transport, 238 for a text longer than 150 characters (nothing is sent),
  * or the transport's code (230; serial 231, 242, 300, 301).
@@ -522,7 +535,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_system_buzzer(int instrumentID, int buzzer);
  * the exchange returns 231. */
 TOVRIN_API int TOVRIN_CALL tovrin_send_scpi(int instrumentID, const char* sendSCPIMessage);
 
-/* Sends a query and copies the answer, without its closing CR LF, into
+/** Sends a query and copies the answer, without its closing CR LF, into
  * answer_fromSlave (at least 150 bytes). Codes as tovrin_send_scpi, plus 231
  * for a failed read. A failed write leaves the buffer untouched; a failed
  * read leaves in it what arrived before the failure, as a terminated text
@@ -551,7 +564,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID, const char* sen
  * Close
  * ======================================================================== */
 
-/* Releases the slot on the side of the current transport; sends nothing.
+/** Releases the slot on the side of the current transport; sends nothing.
  * Checks: instrumentID (-1). Returns 232 when the slot is not open. */
 TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID);
 
@@ -559,7 +572,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID);
  * Platform (extensions)
  * ======================================================================== */
 
-/* Names the NI-488.2 library file to load instead of the default
+/** Names the NI-488.2 library file to load instead of the default
  * (libgpib.so.0 on Linux; ni4882.dll, then gpib-32.dll, on Windows). On
  * Windows the defaults and a bare name load from the system folder only; a
  * path loads exactly that file. NULL or "" restores the default. Returns 0,
@@ -567,14 +580,14 @@ TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID);
  * open. */
 TOVRIN_API int TOVRIN_CALL tovrin_platform_gpib_library(const char* libraryPath);
 
-/* Maps COM port 1..4 to a device path (default /dev/ttyS<n-1> on Linux,
+/** Maps COM port 1..4 to a device path (default /dev/ttyS<n-1> on Linux,
  * \\.\COM<n> on Windows, where \\.\COMn reaches COM10 and above too);
  * NULL or "" restores the default. Takes effect at the port's next open.
  * Returns 0, -1 for a COMPort outside 1..4, -2 for a path longer than 1023
  * bytes. */
 TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char* devicePath);
 
-/* Cooling curve read-out that never writes more than maxValues records.
+/** Cooling curve read-out that never writes more than maxValues records.
  * When the instrument holds more, the rest is read and dropped,
  * numbers_ofValues is maxValues and the call returns 239. Otherwise as
  * tovrin_cool_read_meas, whose bound of 100000 records read (stored or
@@ -584,7 +597,43 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* t
                                                      double* value, char* unit, int maxValues,
                                                      int* numbers_ofValues);
 
-/* Writes the text of any status value into message (at least 150 bytes):
+/** Fits the cooling law R(t) = Rinf + (R0 - Rinf) * exp(-t / tau) to a
+ * recorded curve (as tovrin_cool_read_meas returns it: t in seconds since the
+ * load came off, R in ohm) by least squares, and extrapolates it to t = 0:
+ * R0 is the winding's resistance at the switch-off, however late the first
+ * sample. Talks to no instrument. timesec and value hold count elements.
+ * Checks, in this order: count 4 or more (-3; three parameters and one point
+ * more, so that the residual means something); every timesec finite, 0 or
+ * more and larger than the one before (-1); every value finite and positive
+ * (-2). Returns 245 when the curve shows no decay with a time constant
+ * between half its shortest sampling interval and ten times its recorded
+ * span: it is flat, rises, falls as a straight line or all at once, falls by
+ * less than 5 standard errors of the fitted fall, or extrapolates to no
+ * finite R0. On success writes R0 (ohm), tau (seconds), Rinf (ohm; the
+ * asymptote, poorly known when the record is short against tau) and
+ * residual, the root mean square of the residuals (ohm); otherwise writes
+ * nothing. Pointers must not be NULL. */
+TOVRIN_API int TOVRIN_CALL tovrin_cool_fit(const double* timesec, const double* value, int count,
+                                           double* R0, double* tau, double* Rinf, double* residual);
+
+/** The winding's temperature by the resistance method:
+ * windingTemperature = R0 / coldResistance * (conductorConstant +
+ * coldTemperature) - conductorConstant, and temperatureRise =
+ * windingTemperature - coolantTemperature (temperatures in degrees Celsius,
+ * the rise in kelvin). R0 is the hot resistance, e.g. from tovrin_cool_fit;
+ * conductorConstant is TOVRIN_CONDUCTOR_COPPER (235), _ALUMINIUM (225) or
+ * the conductor's own. Talks to no instrument.
+ * Checks, in this order: R0 finite and positive (-1), coldResistance finite
+ * and positive (-2), coldTemperature finite (-3), coolantTemperature finite
+ * (-4), conductorConstant finite and positive (-5), coldTemperature above
+ * -conductorConstant (-3); a winding temperature or rise beyond the range of
+ * a double gives -2 or -4. On success writes both outputs; otherwise
+ * nothing. Pointers must not be NULL. */
+TOVRIN_API int TOVRIN_CALL tovrin_cool_temperature_rise(
+    double R0, double coldResistance, double coldTemperature, double coolantTemperature,
+    double conductorConstant, double* windingTemperature, double* temperatureRise);
+
+/** Writes the text of any status value into message (at least 150 bytes):
  * the value, its short name and each reading the value can have, as
  * "231 ERR_READ: reading from the instrument failed (time-out included)" or
  * "-101 COM_ERR_OPEN: serial port: the device could not be opened; or SCPI
@@ -604,7 +653,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* t
  * a value to explain). Returns 0. */
 TOVRIN_API int TOVRIN_CALL tovrin_error_message(int status, char* message);
 
-/* Writes the driver's version ("1.0.0") into driverRevision and the
+/** Writes the driver's version ("1.0.0") into driverRevision and the
  * instrument's firmware revision into instrumentRevision (each at least 150
  * bytes): the fourth comma-separated field of the identity it gave at open
  * ("1.0" of "TOVRIN,SIMULATED METER,0,1.0"), without blanks around it, an
@@ -617,7 +666,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_error_message(int status, char* message);
 TOVRIN_API int TOVRIN_CALL tovrin_revision_query(int instrumentID, char* driverRevision,
                                                  char* instrumentRevision);
 
-/* Switches the I/O trace on (traceOn 1) or off (0). Checks: traceOn 0..1
+/** Switches the I/O trace on (traceOn 1) or off (0). Checks: traceOn 0..1
  * (-1). While it is on the library records every bus call in a ring of the
  * last 512 calls, each with its time, instrumentID, arguments, outcome and
  * up to 164 of its bytes: over GPIB every NI-488.2 call (ibdev, ibonl,
@@ -631,7 +680,7 @@ TOVRIN_API int TOVRIN_CALL tovrin_revision_query(int instrumentID, char* driverR
  * a bus call costs one test of a flag and nothing is recorded. */
 TOVRIN_API int TOVRIN_CALL tovrin_trace_enable(int traceOn);
 
-/* Moves the oldest lines of the I/O trace into buffer (bufferSize bytes):
+/** Moves the oldest lines of the I/O trace into buffer (bufferSize bytes):
  * whole lines, one per bus call and each ended by a line feed, as many as
  * fit with the terminating zero; *written receives their bytes without the
  * zero. What does not fit stays for the next call; a line is at most 1280

@@ -3,7 +3,8 @@
 # only what is missing. Safe to run again.
 set -euo pipefail
 
-packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales)
+packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
+          pkgconf doxygen help2man groff-base)
 
 missing=()
 for package in "${packages[@]}"; do

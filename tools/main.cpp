@@ -15,6 +15,7 @@ using namespace tovrin::cli;
 
 int main(int argc, char** argv) {
     CLI::App app{"tovrin: talk to the low-resistance meter through the tovrin driver"};
+    app.set_version_flag("--version", "tovrin " TOVRIN_TOOL_VERSION);
     app.require_subcommand(1);
     // The library's own version: written even though no instrument is open (232).
     char driver_version[tovrin_MAX_CMD] = {};

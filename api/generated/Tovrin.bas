@@ -69,6 +69,7 @@ Public Const TOVRIN_ERR_ANSWER_TOO_LONG As Long = 241  ' answer longer than the 
 Public Const TOVRIN_ERR_RESERVED_BYTE As Long = 242  ' serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent
 Public Const TOVRIN_ERR_MEAS_TIMEOUT As Long = 243  ' tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped
 Public Const TOVRIN_ERR_RECORD_LIMIT As Long = 244  ' a cooling-curve read-out passed its bound on records in one call
+Public Const TOVRIN_ERR_NO_DECAY As Long = 245  ' tovrin_cool_fit: the recorded curve shows no cooling decay to fit
 Public Const TOVRIN_ERR_NAK_LIMIT As Long = 300  ' serial: the instrument refused a frame with NAK, or an answer failed its block check, too often
 Public Const TOVRIN_ERR_EOT As Long = 301  ' serial: the instrument sent EOT instead of an acknowledgement or an answer
 Public Const TOVRIN_ERR_NOT_MEASURING As Long = 302  ' tovrin_meas_read: the wait ended with no measurement running
@@ -343,6 +344,26 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
         ByVal unit As String, _
         ByVal maxValues As Long, _
         ByRef numbers_ofValues As Long) As Long
+    ' C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)
+    ' timesec: pass the first element, timesec(0), of a Double array with at least count elements
+    ' value: pass the first element, value(0), of a Double array with at least count elements
+    Public Declare PtrSafe Function tovrin_cool_fit Lib "tovrin.dll" ( _
+        ByRef timesec As Double, _
+        ByRef value As Double, _
+        ByVal count As Long, _
+        ByRef R0 As Double, _
+        ByRef tau As Double, _
+        ByRef Rinf As Double, _
+        ByRef residual As Double) As Long
+    ' C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)
+    Public Declare PtrSafe Function tovrin_cool_temperature_rise Lib "tovrin.dll" ( _
+        ByVal R0 As Double, _
+        ByVal coldResistance As Double, _
+        ByVal coldTemperature As Double, _
+        ByVal coolantTemperature As Double, _
+        ByVal conductorConstant As Double, _
+        ByRef windingTemperature As Double, _
+        ByRef temperatureRise As Double) As Long
     ' Error Message
     ' message: pre-size it, message = String$(150, vbNullChar)
     Public Declare PtrSafe Function tovrin_error_message Lib "tovrin.dll" ( _
@@ -624,6 +645,26 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
         ByVal unit As String, _
         ByVal maxValues As Long, _
         ByRef numbers_ofValues As Long) As Long
+    ' C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)
+    ' timesec: pass the first element, timesec(0), of a Double array with at least count elements
+    ' value: pass the first element, value(0), of a Double array with at least count elements
+    Public Declare Function tovrin_cool_fit Lib "tovrin.dll" ( _
+        ByRef timesec As Double, _
+        ByRef value As Double, _
+        ByVal count As Long, _
+        ByRef R0 As Double, _
+        ByRef tau As Double, _
+        ByRef Rinf As Double, _
+        ByRef residual As Double) As Long
+    ' C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)
+    Public Declare Function tovrin_cool_temperature_rise Lib "tovrin.dll" ( _
+        ByVal R0 As Double, _
+        ByVal coldResistance As Double, _
+        ByVal coldTemperature As Double, _
+        ByVal coolantTemperature As Double, _
+        ByVal conductorConstant As Double, _
+        ByRef windingTemperature As Double, _
+        ByRef temperatureRise As Double) As Long
     ' Error Message
     ' message: pre-size it, message = String$(150, vbNullChar)
     Public Declare Function tovrin_error_message Lib "tovrin.dll" ( _

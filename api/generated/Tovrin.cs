@@ -75,6 +75,7 @@ namespace TovrinDriver
         public const int TOVRIN_ERR_RESERVED_BYTE = 242;  // serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent
         public const int TOVRIN_ERR_MEAS_TIMEOUT = 243;  // tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped
         public const int TOVRIN_ERR_RECORD_LIMIT = 244;  // a cooling-curve read-out passed its bound on records in one call
+        public const int TOVRIN_ERR_NO_DECAY = 245;  // tovrin_cool_fit: the recorded curve shows no cooling decay to fit
         public const int TOVRIN_ERR_NAK_LIMIT = 300;  // serial: the instrument refused a frame with NAK, or an answer failed its block check, too often
         public const int TOVRIN_ERR_EOT = 301;  // serial: the instrument sent EOT instead of an acknowledgement or an answer
         public const int TOVRIN_ERR_NOT_MEASURING = 302;  // tovrin_meas_read: the wait ended with no measurement running
@@ -298,6 +299,16 @@ namespace TovrinDriver
         /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_meas_max(int instrumentID, [Out] double[] timesec, [Out] double[] value, StringBuilder unit, int maxValues, out int numbers_ofValues);
+
+        /// <summary>C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)</summary>
+        /// <param name="timesec">Array with at least count elements.</param>
+        /// <param name="value">Array with at least count elements.</param>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_cool_fit([In] double[] timesec, [In] double[] value, int count, out double R0, out double tau, out double Rinf, out double residual);
+
+        /// <summary>C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)</summary>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_cool_temperature_rise(double R0, double coldResistance, double coldTemperature, double coolantTemperature, double conductorConstant, out double windingTemperature, out double temperatureRise);
 
         /// <summary>Error Message</summary>
         /// <param name="message">StringBuilder with a capacity of at least 150.</param>

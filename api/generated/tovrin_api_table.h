@@ -72,7 +72,7 @@ inline constexpr const char kTypeLibraryHelp[] = "TOVRIN low-resistance meter dr
 inline constexpr const char kConstantsModule[] = "DLLConstants";
 inline constexpr const char kConstantsHelp[] = "Constants";
 
-inline constexpr int kParamsCount = 139;
+inline constexpr int kParamsCount = 153;
 inline constexpr Param kParams[kParamsCount] = {
     // tovrin_init_gpib
     {"address", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
@@ -250,6 +250,22 @@ inline constexpr Param kParams[kParamsCount] = {
     {"unit", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
     {"maxValues", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
     {"numbers_ofValues", ParamType::kIntOut, Direction::kOut, "int*", 0, nullptr},
+    // tovrin_cool_fit
+    {"timesec", ParamType::kDoubleArrayIn, Direction::kIn, "const double*", 0, "count"},
+    {"value", ParamType::kDoubleArrayIn, Direction::kIn, "const double*", 0, "count"},
+    {"count", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    {"R0", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    {"tau", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    {"Rinf", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    {"residual", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    // tovrin_cool_temperature_rise
+    {"R0", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"coldResistance", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"coldTemperature", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"coolantTemperature", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"conductorConstant", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
+    {"windingTemperature", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    {"temperatureRise", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
     // tovrin_error_message
     {"status", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
     {"message", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
@@ -265,7 +281,7 @@ inline constexpr Param kParams[kParamsCount] = {
     {"written", ParamType::kIntOut, Direction::kOut, "int*", 0, nullptr},
 };
 
-inline constexpr int kFunctionsCount = 50;
+inline constexpr int kFunctionsCount = 52;
 inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_init_gpib", "Initialize GPIB", 0, 5, 20, false},
     {"tovrin_init_serial", "Initialize Serial", 5, 9, 40, false},
@@ -313,10 +329,12 @@ inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_platform_gpib_library", "Set GPIB Library", 121, 1, 4, true},
     {"tovrin_platform_serial_device", "Set Serial Device", 122, 2, 8, true},
     {"tovrin_cool_read_meas_max", "C-Measure Read (bounded)", 124, 6, 24, true},
-    {"tovrin_error_message", "Error Message", 130, 2, 8, true},
-    {"tovrin_revision_query", "Revision Query", 132, 3, 12, true},
-    {"tovrin_trace_enable", "I/O Trace On/Off", 135, 1, 4, true},
-    {"tovrin_trace_read", "I/O Trace Read", 136, 3, 12, true},
+    {"tovrin_cool_fit", "C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)", 130, 7, 28, true},
+    {"tovrin_cool_temperature_rise", "C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)", 137, 7, 48, true},
+    {"tovrin_error_message", "Error Message", 144, 2, 8, true},
+    {"tovrin_revision_query", "Revision Query", 146, 3, 12, true},
+    {"tovrin_trace_enable", "I/O Trace On/Off", 149, 1, 4, true},
+    {"tovrin_trace_read", "I/O Trace Read", 150, 3, 12, true},
 };
 
 inline constexpr int kGroupsCount = 11;
@@ -331,7 +349,7 @@ inline constexpr Group kGroups[kGroupsCount] = {
     {"System", "System", 36, 4, false},
     {"SCPI", "SCPI", 40, 2, false},
     {"Close", "Close", 42, 1, false},
-    {"Platform", "Platform extensions", 43, 7, true},
+    {"Platform", "Platform extensions", 43, 9, true},
 };
 
 inline constexpr int kConstantsCount = 47;

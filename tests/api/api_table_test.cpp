@@ -26,6 +26,15 @@ bool writes_through_pointer(ParamType type) {
            type == ParamType::kDoubleArrayOut;
 }
 
+// The kind of the parameter of function named name; kBuffer stands for none.
+ParamType count_type(const tovrin::api::Function& function, const char* name) {
+    for (int i = 0; i < function.param_count; ++i) {
+        const auto& param = tovrin::api::kParams[function.first_param + i];
+        if (std::strcmp(param.name, name) == 0) return param.type;
+    }
+    return ParamType::kBuffer;
+}
+
 TEST(ApiTable, GroupsTileTheFunctionsAndFunctionsTileTheParams) {
     int next_function = 0;
     for (const auto& group : tovrin::api::kGroups) {
@@ -99,7 +108,12 @@ TEST(ApiTable, ParameterKindsAgreeWithDirectionsAndSizes) {
                 EXPECT_EQ(param.length, sized_by_caller ? 0 : tovrin_MAX_CMD) << where;
             }
             if (param.type == ParamType::kDoubleArrayIn) {
-                EXPECT_EQ(param.length, tovrin_MAX_BINN_LIMIT) << where;
+                // The eight limits, or as many values as an int parameter counts.
+                if (param.length_param == nullptr) {
+                    EXPECT_EQ(param.length, tovrin_MAX_BINN_LIMIT) << where;
+                } else {
+                    EXPECT_EQ(count_type(function, param.length_param), ParamType::kInt) << where;
+                }
             }
             if (param.type == ParamType::kIntArrayOut) {
                 EXPECT_TRUE(param.length == 4 || param.length == 10) << where;
@@ -108,7 +122,7 @@ TEST(ApiTable, ParameterKindsAgreeWithDirectionsAndSizes) {
                 // The element count travels in another parameter of the same call.
                 ASSERT_NE(param.length_param, nullptr) << where;
                 EXPECT_EQ(names.count(param.length_param), 1u) << where;
-            } else {
+            } else if (param.type != ParamType::kDoubleArrayIn) {
                 EXPECT_EQ(param.length_param, nullptr) << where;
             }
         }

@@ -203,6 +203,11 @@ class DescriptionFaults(Scratch):
         self.param("tovrin_cool_read_meas", 1)["length"] = "numberOfValues"
         self.assert_refused(api_description.DescriptionError, "tovrin_cool_read_meas(timesec)")
 
+    def test_counted_input_array_needs_an_int_count(self):
+        # An output can count nothing the call reads: the caller fills it after the call.
+        self.param("tovrin_cool_fit", 1)["length"] = "R0"
+        self.assert_refused(api_description.DescriptionError, "tovrin_cool_fit(value)")
+
     def test_names_vba_cannot_take(self):
         self.param("tovrin_close", 0)["name"] = "Open"
         self.assert_refused(emit_vba.VbaNameError, "Open is a reserved word in VBA")
