@@ -8,7 +8,8 @@ namespace tovrin::core {
 TextWriter& TextWriter::text(std::string_view part) {
     std::size_t room = size_ - 1 - length_;
     std::size_t taken = part.size() < room ? part.size() : room;
-    std::memcpy(out_ + length_, part.data(), taken);
+    // An empty view may carry no pointer at all.
+    if (taken > 0) std::memcpy(out_ + length_, part.data(), taken);
     length_ += taken;
     if (taken < part.size()) overflowed_ = true;
     return *this;
