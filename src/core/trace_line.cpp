@@ -117,7 +117,7 @@ std::size_t format_trace_line(const TraceEvent& event, char* out) {
     } else {
         writer.text("-");
     }
-    writer.text(" ").text(call.name);
+    writer.text(" ").text(call.name != nullptr ? call.name : "?");
     for (const TraceArg& arg : call.args) {
         if (arg.label != nullptr) write_arg(writer, arg);
     }

@@ -39,7 +39,9 @@ enum class TraceOutcome : std::uint8_t {
 struct TraceCall {
     TraceBus bus = TraceBus::kGpib;
     int instrument = 0;      // slot 1..10; 0 when no slot is known
-    const char* name = "";   // "ibwrt", "ComRdByte": static text
+    // "ibwrt", "ComRdByte": static text. No default text: a ring of zeros
+    // stays in zero-filled memory, not in the library's file.
+    const char* name = nullptr;
     TraceArg args[kTraceArgs] = {};
     TraceOutcome outcome = TraceOutcome::kIbsta;
     int status = 0;          // ibsta, the descriptor or the port layer's code
