@@ -4,12 +4,9 @@
 // failure.
 #include <CLI/CLI.hpp>
 
-#include <string>
-
 #include "cli_options.h"
 #include "command_registry.h"
 #include "session.h"
-#include "tovrin.h"
 
 using namespace tovrin::cli;
 
@@ -17,11 +14,6 @@ int main(int argc, char** argv) {
     CLI::App app{"tovrin: talk to the low-resistance meter through the tovrin driver"};
     app.set_version_flag("--version", "tovrin " TOVRIN_TOOL_VERSION);
     app.require_subcommand(1);
-    // The library's own version: written even though no instrument is open (232).
-    char driver_version[tovrin_MAX_CMD] = {};
-    char no_instrument[tovrin_MAX_CMD] = {};
-    tovrin_revision_query(1, driver_version, no_instrument);
-    app.set_version_flag("--version", std::string("tovrin ") + driver_version);
     ConnectionOptions options;
 #ifdef _WIN32
     // No pty on Windows to put an in-process serial meter on.
