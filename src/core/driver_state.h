@@ -38,6 +38,13 @@ struct SerialSlot {
     char firmwareRevision[kRevisionSize] = {};  // from the open's "*IDN?"
 };
 
+// The outcome of claiming a slot for an open: code 0 and the slot, or the
+// code of the failure and slot 0.
+struct OpenedSlot {
+    int code;
+    int slot;
+};
+
 struct InstrumentTable {
     GpibSlot gpib[kGpibSlotCount];
     SerialSlot serial[kSerialSlotCount];
@@ -66,7 +73,7 @@ extern DriverState state;
 void init_driver_tables();
 
 // Puts this state back to its value at load. Tests reach it through
-// comm::reset_process_state, which also resets the bus layers.
+// exchange::reset_process_state, which also resets the bus layers.
 void reset_driver_state();
 
 }  // namespace tovrin::core

@@ -1,17 +1,17 @@
 // tovrin_error_message: the text of any status the library can return, for a
 // test program's log. Touches no instrument, so it works before any open.
 #include "core/argument_checks.h"
-#include "core/driver_state.h"
+#include "core/exported_call.h"
 #include "core/status_message.h"
 #include "tovrin.h"
 
 using namespace tovrin;
-using core::state;
 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_error_message(int status, char* message) {
-    // Any int is a status to explain; the buffer is the one thing to check.
-    if (!core::begin_call({})) return state.driver_status;
-    if (core::check_pointer_arg(message, -2) != 0) return state.driver_status;
-    core::write_status_message(status, message, tovrin_MAX_CMD);
-    return 0;
+    return core::exported_call(__func__, core::kNoInstrument, [&] {
+        // Any int is a status to explain; the buffer is the one thing to check.
+        if (int code = core::check_pointer_arg(message, -2); code != 0) return code;
+        core::write_status_message(status, message, tovrin_MAX_CMD);
+        return 0;
+    });
 }

@@ -1,10 +1,10 @@
 #include "gpib/gpib_bus.h"
 
+#include "core/trace_ring.h"
 #include "gpib/gpib_bus_trace.h"
 #include "gpib/gpib_library.h"
-#include "core/trace_ring.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
 GpibBus* test_bus = nullptr;
@@ -19,4 +19,4 @@ void set_gpib_bus(GpibBus* bus) {
     test_bus = bus;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

@@ -5,7 +5,7 @@
 #include "core/driver_state.h"
 #include "core/trace_ring.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
 
@@ -111,4 +111,4 @@ GpibBus& traced_gpib_bus(GpibBus& bus) {
     return tracing_bus;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

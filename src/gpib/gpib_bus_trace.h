@@ -6,9 +6,9 @@
 
 #include "gpib/gpib_bus.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 // The tracing bus in front of bus.
 GpibBus& traced_gpib_bus(GpibBus& bus);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

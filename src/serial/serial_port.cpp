@@ -7,7 +7,7 @@
 #include "serial/serial_port_trace.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 namespace {
 
@@ -308,4 +308,4 @@ void reset_serial_ports() {
     last_error = 0;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

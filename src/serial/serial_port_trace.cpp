@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 namespace {
 
@@ -64,4 +64,4 @@ void record_term_read(int port, int terminator, int max_count, const char* buffe
     core::trace_record(call);
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

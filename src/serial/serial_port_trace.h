@@ -8,7 +8,7 @@
 
 #include "core/trace_ring.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 // The slot the port operations from now on serve: set wherever a serial
 // slot is resolved for use (open, exchange, close); 0 for none.
@@ -71,4 +71,4 @@ inline void trace_port_drain(int port, int dropped, int code) {
     }
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

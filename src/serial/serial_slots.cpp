@@ -1,11 +1,11 @@
 #include "serial/serial_slots.h"
 
+#include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_port_trace.h"
-#include "core/driver_state.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 using core::state;
 
@@ -41,12 +41,9 @@ void free_slot(core::SerialSlot& entry) {
 
 }  // namespace
 
-int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddress) {
+core::OpenedSlot serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddress) {
     int slot = find_slot(groupAddress, userAddress);
-    if (slot == 0) {
-        state.driver_status = TOVRIN_ERR_OPEN;
-        return -1;
-    }
+    if (slot == 0) return {.code = TOVRIN_ERR_OPEN, .slot = 0};
     set_trace_serial_slot(slot);
     core::SerialSlot& entry = state.table.serial[slot];
     // A reused slot is bound to the port it holds; a binding is counted once
@@ -62,7 +59,7 @@ int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddres
         if (bound_port != comPort) bind_com_port(comPort);
         entry.groupAddress = groupAddress;
         entry.userAddress = userAddress;
-        return slot;
+        return {.code = 0, .slot = slot};
     }
     // The line stays open for the other slots bound to it.
     if (bound_port == comPort) {
@@ -72,23 +69,19 @@ int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddres
     }
     free_slot(entry);
     // The open's own code: the close after it would report success.
-    state.driver_status = error;
-    return -1;
+    return {.code = error, .slot = 0};
 }
 
-int serial_close_slot(int slot) {
-    if (!valid_slot(slot)) return state.driver_status;
+void serial_close_slot(int slot) {
+    if (!valid_slot(slot)) return;
     core::SerialSlot& entry = state.table.serial[slot];
     set_trace_serial_slot(slot);
     if (is_open(entry)) release_com_port(entry.comPort);
     free_slot(entry);
-    return state.driver_status;
 }
 
 int serial_require_open(int slot) {
-    if (open_serial_slot(slot) != nullptr) return 0;
-    state.driver_status = TOVRIN_ERR_NOT_OPEN;
-    return -1;
+    return open_serial_slot(slot) != nullptr ? 0 : TOVRIN_ERR_NOT_OPEN;
 }
 
 const core::SerialSlot* open_serial_slot(int slot) {
@@ -98,4 +91,4 @@ const core::SerialSlot* open_serial_slot(int slot) {
     return is_open(entry) ? &entry : nullptr;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

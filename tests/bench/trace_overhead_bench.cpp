@@ -17,29 +17,29 @@ namespace {
 
 using namespace tovrin;
 
-class NullBus final : public comm::GpibBus {
+class NullBus final : public gpib::GpibBus {
 public:
     int ibdev(int, int, int, int, int, int) override { return 1; }
-    int ibonl(int, int) override { return comm::kIbstaCmpl; }
-    int ibpad(int, int) override { return comm::kIbstaCmpl; }
-    int ibtmo(int, int) override { return comm::kIbstaCmpl; }
-    int ibclr(int) override { return comm::kIbstaCmpl; }
-    int ibeos(int, int) override { return comm::kIbstaCmpl; }
+    int ibonl(int, int) override { return gpib::kIbstaCmpl; }
+    int ibpad(int, int) override { return gpib::kIbstaCmpl; }
+    int ibtmo(int, int) override { return gpib::kIbstaCmpl; }
+    int ibclr(int) override { return gpib::kIbstaCmpl; }
+    int ibeos(int, int) override { return gpib::kIbstaCmpl; }
     int ibwrt(int, const void*, long count) override {
         count_ = count;
-        return comm::kIbstaCmpl;
+        return gpib::kIbstaCmpl;
     }
     int ibrd(int, void* buffer, long count) override {
         constexpr char kIdentity[] = "MAKER,MODEL,0,1.0\r\n";
         count_ = static_cast<long>(sizeof kIdentity - 1) < count ? sizeof kIdentity - 1 : count;
         std::memcpy(buffer, kIdentity, static_cast<std::size_t>(count_));
-        return comm::kIbstaCmpl | comm::kIbstaEnd;
+        return gpib::kIbstaCmpl | gpib::kIbstaEnd;
     }
-    int ibloc(int) override { return comm::kIbstaCmpl; }
-    int ibwait(int, int) override { return comm::kIbstaCmpl; }
+    int ibloc(int) override { return gpib::kIbstaCmpl; }
+    int ibwait(int, int) override { return gpib::kIbstaCmpl; }
     int ibrsp(int, char* byte) override {
         *byte = 0;
-        return comm::kIbstaCmpl;
+        return gpib::kIbstaCmpl;
     }
     int iberr() override { return 0; }
     long ibcntl() override { return count_; }
@@ -63,18 +63,18 @@ char drained[1 << 16];
 int main() {
     constexpr long kCalls = 5'000'000;
     NullBus bus;
-    comm::reset_process_state();
-    comm::set_gpib_bus(&bus);
+    exchange::reset_process_state();
+    gpib::set_gpib_bus(&bus);
     char identity[tovrin_MAX_CMD];
     int id = 0;
     if (tovrin_init_gpib(5, 13, 0, identity, &id) != 0) return 1;
     const char kMessage[] = "*CLS\n";
 
     // Through a pointer the compiler cannot see through, as gpib_bus() is.
-    comm::GpibBus* volatile direct = &bus;
+    gpib::GpibBus* volatile direct = &bus;
     double bus_alone = nanoseconds_per_call(kCalls, [&](long) { direct->ibwrt(1, kMessage, 5); });
     double hook_off =
-        nanoseconds_per_call(kCalls, [&](long) { comm::gpib_bus().ibwrt(1, kMessage, 5); });
+        nanoseconds_per_call(kCalls, [&](long) { gpib::gpib_bus().ibwrt(1, kMessage, 5); });
     double exchange_off = nanoseconds_per_call(kCalls, [&](long) { tovrin_send_scpi(id, "*CLS"); });
 
     tovrin_trace_enable(1);
@@ -83,7 +83,7 @@ int main() {
         if (call % 256 == 255) core::trace_drain(drained, sizeof drained);
     };
     double hook_on = nanoseconds_per_call(kCalls / 10, [&](long call) {
-        comm::gpib_bus().ibwrt(1, kMessage, 5);
+        gpib::gpib_bus().ibwrt(1, kMessage, 5);
         drain(call);
     });
     double exchange_on = nanoseconds_per_call(kCalls / 10, [&](long call) {
@@ -99,7 +99,7 @@ int main() {
     std::printf("tovrin_send_scpi, trace off  %8.2f ns per call\n", exchange_off);
     std::printf("tovrin_send_scpi, trace on   %8.2f ns per call (recorded, lines drained)\n",
                 exchange_on);
-    comm::set_gpib_bus(nullptr);
-    comm::reset_process_state();
+    gpib::set_gpib_bus(nullptr);
+    exchange::reset_process_state();
     return 0;
 }

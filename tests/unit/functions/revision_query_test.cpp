@@ -50,8 +50,8 @@ class GpibRevision : public FakeBusTest {};
 TEST_F(GpibRevision, GivesTheDriversVersionAndTheFirmwareFieldOfTheOpensIdentity) {
     for (const IdentityCase& c : kIdentities) {
         SCOPED_TRACE(c.identity);
-        comm::reset_process_state();
-        comm::set_gpib_bus(&bus);
+        exchange::reset_process_state();
+        gpib::set_gpib_bus(&bus);
         bus.calls.clear();
         bus.answer("*IDN?", c.identity);
         char identity[tovrin_MAX_CMD];

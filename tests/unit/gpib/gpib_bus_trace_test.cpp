@@ -49,11 +49,11 @@ TEST_F(GpibBusTrace, FailedCallsNameTheirErrorAndEachSlotItsOwnDescriptor) {
     ASSERT_EQ(open_gpib(bus, 5), 1);
     ASSERT_EQ(open_gpib(bus, 7), 2);
     ASSERT_EQ(tovrin_trace_enable(1), 0);
-    bus.fail_call("ibwait", 1, comm::kEabo);
-    EXPECT_TRUE(comm::gpib_wait_for_service(2).failed);
+    bus.fail_call("ibwait", 1, gpib::kEabo);
+    EXPECT_TRUE(gpib::gpib_wait_for_service(core::state.table.gpib[2]).failed);
     bus.poll_results = {0x60};
     unsigned char status_byte = 0;
-    EXPECT_FALSE(comm::gpib_serial_poll(1, status_byte).failed);
+    EXPECT_FALSE(gpib::gpib_serial_poll(core::state.table.gpib[1], status_byte).failed);
     EXPECT_EQ(tovrin_local_gpib(2), 0);
     EXPECT_EQ(tovrin_close(1), 0);
     bus.ibdev_fails = true;
@@ -83,8 +83,8 @@ TEST_F(GpibBusTrace, TheBusGetsTheSameCallsWithTheTraceOnOrOffAndOffRecordsNothi
     EXPECT_TRUE(drain_trace_lines().empty());
 
     FakeGpibBus traced;
-    comm::reset_process_state();
-    comm::set_gpib_bus(&traced);
+    exchange::reset_process_state();
+    gpib::set_gpib_bus(&traced);
     ASSERT_EQ(tovrin_trace_enable(1), 0);
     session(traced);
     EXPECT_EQ(traced.calls, bus.calls);
