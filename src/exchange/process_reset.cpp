@@ -1,10 +1,12 @@
 #include "exchange/process_reset.h"
 
 #include "core/driver_state.h"
+#include "core/trace_ring.h"
 #include "gpib/gpib_device_table.h"
 #include "gpib/gpib_library.h"
 #include "serial/serial_device_map.h"
 #include "serial/serial_port.h"
+#include "serial/serial_port_trace.h"
 
 namespace tovrin::exchange {
 
@@ -14,6 +16,8 @@ void reset_process_state() {
     gpib::reset_gpib_library();
     serial::reset_serial_ports();
     serial::reset_serial_device_map();
+    core::reset_trace();
+    serial::set_trace_serial_slot(0);
 }
 
 }  // namespace tovrin::exchange

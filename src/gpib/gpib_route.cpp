@@ -80,6 +80,11 @@ public:
     bool clears_event_status_after_abort() const override { return false; }
 
     exchange::RecordSource& record_source() override { return gpib_record_source(); }
+
+    const char* firmware_revision(int slot) const override {
+        const GpibSlot* entry = open_gpib_slot(slot);
+        return entry != nullptr ? entry->firmwareRevision : nullptr;
+    }
 };
 
 GpibTransport gpib_route;
