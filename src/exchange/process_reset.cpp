@@ -1,6 +1,7 @@
 #include "exchange/process_reset.h"
 
 #include "core/driver_state.h"
+#include "core/failure_detail.h"
 #include "gpib/gpib_device_table.h"
 #include "gpib/gpib_library.h"
 #include "serial/serial_device_map.h"
@@ -10,6 +11,7 @@ namespace tovrin::exchange {
 
 void reset_process_state() {
     core::reset_driver_state();
+    core::reset_failure_detail();
     gpib::reset_gpib_device_table();
     gpib::reset_gpib_library();
     serial::reset_serial_ports();
