@@ -19,8 +19,11 @@ void begin_exported_call() {
 
 int end_exported_call(const char* function, int instrumentID, const CallResult& result) {
     state.driver_status = result.status();
-    if (--call_depth == 0 && result.status() != 0) {
-        keep_failure_detail(function, instrumentID, result.status());
+    // A failure, or an instrument error the call read on the way (the
+    // meter's own text noted) and returns in the status's place.
+    const bool failed = result.status() != 0 || (result.returned() != 0 && cause_noted());
+    if (--call_depth == 0 && failed) {
+        keep_failure_detail(function, instrumentID, result.returned());
     }
     const int returned = result.returned();
     unlock_process();

@@ -27,6 +27,12 @@ struct DetailText {
         while (*piece != '\0' && length < kDetailLength) text[length++] = *piece++;
         text[length] = '\0';
     }
+    void add(double value) {
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
+        *end = '\0';
+        add(digits);
+    }
     void add(long long value) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
@@ -111,6 +117,18 @@ void add_to_cause(const char* text) {
 
 void add_to_cause(long long value) {
     call_cause.add(value);
+}
+
+void add_to_cause(double value) {
+    call_cause.add(value);
+}
+
+bool cause_noted() {
+    return call_cause.length != 0;
+}
+
+void forget_cause() {
+    call_cause.clear();
 }
 
 void note_cause_errno(const char* what, const char* path, int error) {

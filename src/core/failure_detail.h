@@ -19,6 +19,11 @@ void note_cause(const char* text);
 // Text or a number added to the latest cause.
 void add_to_cause(const char* text);
 void add_to_cause(long long value);
+void add_to_cause(double value);
+// Whether this call has noted a cause.
+bool cause_noted();
+// Drops what this call noted: what looked like a failure is its answer.
+void forget_cause();
 // "<what> <path>: <errno text> (errno <n>)".
 void note_cause_errno(const char* what, const char* path, int error);
 
