@@ -33,16 +33,17 @@ const char* iberr_name(int iberr) {
 void note_bus_failure(const char* call) {
     const int iberr = gpib_bus().iberr();
     core::note_cause(call);
-    core::add_to_cause(": iberr ");
+    core::add_to_cause(" ");
     core::add_to_cause(iberr_name(iberr));
-    core::add_to_cause(" (");
+    // A read that times out is most often a query the meter refused. The
+    // detail line is short: the words fit beside a function's name.
+    if (iberr == kEabo && std::strcmp(call, "ibrd") == 0) {
+        core::add_to_cause(": no answer within the time-out; the meter may have refused the query");
+        return;
+    }
+    core::add_to_cause(" (iberr ");
     core::add_to_cause(static_cast<long long>(iberr));
     core::add_to_cause(")");
-    // A read that times out is most often a query the meter refused.
-    if (iberr == kEabo && std::strcmp(call, "ibrd") == 0) {
-        core::add_to_cause(", no answer within the time-out; the meter may have refused the "
-                           "command: its error queue says why");
-    }
 }
 
 }  // namespace tovrin::gpib

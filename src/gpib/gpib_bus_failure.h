@@ -4,7 +4,7 @@
 
 namespace tovrin::gpib {
 
-// Notes "<call>: iberr <name> (<n>)", with what a time-out of ibrd means.
+// Notes "<call> <name> (iberr <n>)", or what a time-out of ibrd means.
 void note_bus_failure(const char* call);
 
 }  // namespace tovrin::gpib

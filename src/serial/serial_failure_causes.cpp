@@ -8,7 +8,7 @@ namespace tovrin::serial {
 void note_no_answer(int port) {
     core::note_cause("no answer within ");
     core::add_to_cause(com_port_timeout(port));
-    core::add_to_cause(" s; the meter may have refused the command: its error queue says why");
+    core::add_to_cause(" s; the meter may have refused the query (see its error queue)");
 }
 
 void note_naks(const char* text, int count) {

@@ -1,6 +1,7 @@
 // The process-wide lock as a recursive pthread mutex, initialised statically
 // so that it exists before any call and needs no set-up that could race.
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -21,9 +22,10 @@ void unlock_process() {
 }
 
 std::uint64_t current_thread_key() {
-    // pthread_t is an integer or a pointer on the systems we build for.
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(
-        reinterpret_cast<void*>(pthread_self())));
+    // The kernel's thread id, not pthread_self: a thread started after
+    // another ended often gets the same pthread_t at once, while the
+    // kernel hands out its ids in turn.
+    return static_cast<std::uint64_t>(gettid());
 }
 
 }  // namespace tovrin::core
