@@ -38,8 +38,15 @@
  * Text buffers passed out (identification, unit, answer) must hold at least
  * tovrin_MAX_CMD (150) bytes. Pointer arguments must not be NULL.
  *
- * Thread safety: the library keeps one process-wide state (instrument table,
- * shared text buffers, status). Callers serialise their calls.
+ * Thread safety: every call runs under one process-wide lock, so calls from
+ * several threads are serialised and one thread never sees another's answer
+ * or status in the shared buffers. What the lock cannot change: the bus is
+ * still chosen process-wide by the most recent open, of whichever thread, so
+ * threads that use GPIB and RS-232 instruments at once must not interleave
+ * opens with their calls; and a call that waits holds the lock while it
+ * waits (tovrin_meas_read until the measurement ends or its bound passes),
+ * so every other thread's call waits as long. tovrin_error_detail keeps the
+ * last failure per thread.
  *
  * Numbers are written and read independent of the process locale.
  */
@@ -588,6 +595,17 @@ TOVRIN_API int TOVRIN_CALL tovrin_platform_gpib_library(const char* libraryPath)
  * Returns 0, -1 for a COMPort outside 1..4, -2 for a path longer than 1023
  * bytes. */
 TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char* devicePath);
+
+/** Writes what happened in the calling thread's most recent failed call
+ * into message (tovrin_MAX_CMD bytes): the function, its instrumentID and
+ * bus, the status name and the cause underneath that the status code cannot
+ * carry, e.g. "tovrin_init_serial(instrument 0, RS-232): TOVRIN_COM_ERR_OPEN:
+ * open /dev/ttyUSB7: No such file or directory (errno 2)". Where no cause is
+ * known, the status's text stands in its place. A call that succeeds leaves
+ * the detail of the last failure in place; a thread that has had no failure
+ * gets an empty text. Details are kept for the 64 threads that failed most
+ * recently. Sends nothing. Returns 0, -1 when message is NULL. */
+TOVRIN_API int TOVRIN_CALL tovrin_error_detail(char* message);
 
 /** Cooling curve read-out that never writes more than maxValues records.
  * When the instrument holds more, the rest is read and dropped,

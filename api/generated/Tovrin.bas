@@ -333,6 +333,10 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
     Public Declare PtrSafe Function tovrin_platform_serial_device Lib "tovrin.dll" ( _
         ByVal COMPort As Long, _
         ByVal devicePath As String) As Long
+    ' Last Failure Detail of the calling thread
+    ' message: pre-size it, message = String$(150, vbNullChar)
+    Public Declare PtrSafe Function tovrin_error_detail Lib "tovrin.dll" ( _
+        ByVal message As String) As Long
     ' C-Measure Read (bounded)
     ' timesec: pass the first element, timesec(0), of a Double array with at least maxValues elements
     ' value: pass the first element, value(0), of a Double array with at least maxValues elements
@@ -634,6 +638,10 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
     Public Declare Function tovrin_platform_serial_device Lib "tovrin.dll" ( _
         ByVal COMPort As Long, _
         ByVal devicePath As String) As Long
+    ' Last Failure Detail of the calling thread
+    ' message: pre-size it, message = String$(150, vbNullChar)
+    Public Declare Function tovrin_error_detail Lib "tovrin.dll" ( _
+        ByVal message As String) As Long
     ' C-Measure Read (bounded)
     ' timesec: pass the first element, timesec(0), of a Double array with at least maxValues elements
     ' value: pass the first element, value(0), of a Double array with at least maxValues elements

@@ -301,6 +301,12 @@ namespace TovrinDriver
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_platform_serial_device(int COMPort, string devicePath);
 
+        /// <summary>Last Failure Detail of the calling thread</summary>
+        /// <param name="message">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes message; smaller than noted, the library writes past the end into the managed heap. Meter.ErrorDetail sizes them itself.</remarks>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_error_detail(StringBuilder message);
+
         /// <summary>C-Measure Read (bounded)</summary>
         /// <param name="timesec">Array with at least maxValues elements.</param>
         /// <param name="value">Array with at least maxValues elements.</param>

@@ -176,10 +176,28 @@ namespace TovrinDriver
             return text.Length > 0 ? text : null;
         }
 
-        // The library records no detail of a failure.
+        static bool libraryDetailMissing;
+
+        // Empty when the library recorded nothing, or is older than tovrin_error_detail.
         static string LibraryDetail()
         {
-            return "";
+            if (libraryDetailMissing) return "";
+            try
+            {
+                return CallLibraryDetail();
+            }
+            catch (EntryPointNotFoundException)
+            {
+                libraryDetailMissing = true;
+                return "";
+            }
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static string CallLibraryDetail()
+        {
+            var detail = new StringBuilder(Tovrin.tovrin_MAX_CMD);
+            return Tovrin.tovrin_error_detail(detail) == Tovrin.TOVRIN_OK ? detail.ToString() : "";
         }
     }
 
@@ -679,6 +697,14 @@ namespace TovrinDriver
         {
             RequireText(devicePath, "devicePath");
             Check("tovrin_platform_serial_device", Tovrin.tovrin_platform_serial_device(COMPort, devicePath));
+        }
+
+        /// <summary>Last Failure Detail of the calling thread (tovrin_error_detail).</summary>
+        public static string ErrorDetail()
+        {
+            var message = new StringBuilder(Tovrin.tovrin_MAX_CMD);
+            Check("tovrin_error_detail", Tovrin.tovrin_error_detail(message));
+            return message.ToString();
         }
 
         /// <summary>C-Measure Read (bounded) (tovrin_cool_read_meas_max).</summary>

@@ -1,6 +1,7 @@
 #include "exchange/process_reset.h"
 
 #include "core/driver_state.h"
+#include "core/failure_detail.h"
 #include "core/trace_ring.h"
 #include "gpib/gpib_device_table.h"
 #include "gpib/gpib_library.h"
@@ -12,6 +13,7 @@ namespace tovrin::exchange {
 
 void reset_process_state() {
     core::reset_driver_state();
+    core::reset_failure_detail();
     gpib::reset_gpib_device_table();
     gpib::reset_gpib_library();
     serial::reset_serial_ports();
