@@ -99,9 +99,22 @@ def test_without_them_the_generated_table_speaks_and_detail_is_none():
     errors.raise_for(StubLibrary(), "tovrin_close", 0)  # success raises nothing
 
 
-@pytest.mark.parametrize("status, name, text", CASES)
-def test_the_library_in_use_gives_the_description_s_text(driver_path, status, name, text):
+# (status, the library's text without its opening value and name)
+LIBRARY_TEXTS = [
+    (231, "reading from the instrument failed (time-out included)"),
+    (-2, "argument check 2 of the call failed (the 2nd checked argument); nothing was sent"),
+    (-101, "serial port: the device could not be opened; or SCPI -101 Invalid character"),
+    (315, "the instrument reported its own device-dependent error 15; measurement aborted"),
+    (-222, "SCPI -222 Data out of range"),
+]
+
+
+@pytest.mark.parametrize("status, text", LIBRARY_TEXTS)
+def test_the_library_s_own_text_is_the_error_s(driver_path, status, text):
     assert tovrin.error_message(status) == text
+    with pytest.raises(tovrin.TovrinError) as caught:
+        errors.raise_for(tovrin._library.load(), "tovrin_close", status)
+    assert (caught.value.text, caught.value.name) == (text, tovrin.status_name(status))
 
 
 def test_an_error_survives_pickling_with_its_fields():

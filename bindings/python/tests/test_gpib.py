@@ -130,9 +130,12 @@ def test_a_classification_of_other_than_eight_limits_sends_nothing(gpib, meter):
 def test_limits_the_meter_refuses_raise_its_error_number(meter):
     with pytest.raises(tovrin.TovrinError) as caught:
         meter.set_tolerance(lower=0.02, upper=0.01, nominal=0.0123)
-    assert (caught.value.status, caught.value.name) == (-222, None)
-    assert caught.value.function == "tovrin_comp_limit"
-    assert "instrument error number" in caught.value.text
+    error = caught.value
+    assert (error.status, error.name, error.function) == (-222, None, "tovrin_comp_limit")
+    # The library's text and detail, not only the table's text of any other code.
+    assert error.text == "SCPI -222 Data out of range"
+    assert error.detail == ('tovrin_comp_limit(instrument 1, GPIB): status -222: '
+                            'the meter\'s error queue: -222,"Data out of range"')
 
 
 # A winding of 4 milli-ohm cold, 5 hot, tau 20 s, sampled every 0.1 s
@@ -194,14 +197,18 @@ def test_a_device_error_in_the_measurement_raises_its_code(gpib, meter):
         meter.measure()
     error = caught.value
     assert (error.status, error.name, error.function) == (322, None, "tovrin_meas_read")
-    assert "device-dependent error 10 .. 60" in error.text
-    assert str(error).startswith("tovrin_meas_read: error 322: ")
+    assert error.text == "the instrument reported its own device-dependent error 22; " \
+                         "measurement aborted"
+    assert str(error).startswith(f"tovrin_meas_read: error 322: {error.text} [")
+    assert error.detail == ('tovrin_meas_read(instrument 1, GPIB): status 322: '
+                            'the meter\'s error queue: 22,"Measuring current fault"')
 
 
 def test_an_argument_check_raises_and_sends_nothing(gpib, meter):
     error = refused_unsent(gpib, lambda: meter.configure_mode(range=10), tovrin.TovrinError)
     assert (error.status, error.name) == (-3, None)
-    assert error.text.startswith("argument check 1 .. 9 of the call failed")
+    assert error.text == ("argument check 3 of the call failed (the 3rd checked argument); "
+                          "nothing was sent")
 
 
 def test_scpi_send_and_query_and_local(gpib, meter):
@@ -218,19 +225,16 @@ def test_a_text_with_a_nul_byte_is_refused_before_the_wire(gpib, meter):
     assert "NUL" in str(error)
 
 
-def test_revision_and_trace_where_the_library_has_them(meter):
-    library = tovrin._library.load()
-    if library.has("tovrin_revision_query"):
-        revision = meter.revision()
-        assert revision.driver and revision.instrument
-    else:
-        with pytest.raises(NotImplementedError, match="has no tovrin_revision_query"):
-            meter.revision()
-    if library.has("tovrin_trace_enable"):
-        tovrin.trace_enable(True)
+def test_revision_and_the_trace_of_the_bus_calls(meter, monkeypatch):
+    assert meter.revision() == tovrin.Revision("1.0.0", "1.0")
+    tovrin.trace_enable(True)
+    for _ in range(3):
         meter.query("*IDN?")
-        tovrin.trace_enable(False)
-        assert "*IDN?" in tovrin.trace_read()
-    else:
-        with pytest.raises(NotImplementedError, match="has no tovrin_trace_enable"):
-            tovrin.trace_enable(True)
+    tovrin.trace_enable(False)
+    # Read in pieces of about one line: the drain goes on until nothing is left.
+    monkeypatch.setattr(tovrin._platform, "TRACE_CHUNK", 150)
+    lines = tovrin.trace_read().splitlines()
+    assert [line.split()[1:4] for line in lines] == [["GPIB", "1", "ibwrt"],
+                                                     ["GPIB", "1", "ibrd"]] * 3
+    assert lines[0].endswith('"*IDN?\\n"')
+    assert tovrin.trace_read() == ""

@@ -58,3 +58,13 @@ def test_a_raw_open_is_followed_by_the_meters(gpib, serial_line):
         assert on_gpib.measure().value == 0.0123
         tovrin.raw.tovrin_init_serial(0, 9600, 1.0, 0, 0, 0, None, 0, ctypes.byref(slot))
         assert tovrin.raw.tovrin_close(1) == 0
+
+
+def test_a_failure_s_detail_is_its_own_call_s_not_the_bus_selection_s(gpib, serial_line):
+    line = serial_line()
+    with gpib.open(ADDRESS) as on_gpib, line.open() as on_serial:
+        for meter, bus in ((on_gpib, "GPIB"), (on_serial, "RS-232"), (on_gpib, "GPIB")):
+            with pytest.raises(tovrin.TovrinError) as caught:
+                meter.set_contrast(2.0)
+            assert caught.value.status == -2
+            assert caught.value.detail.startswith(f"tovrin_disp_contrast(instrument 1, {bus}): ")

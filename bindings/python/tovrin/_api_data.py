@@ -99,21 +99,21 @@ STATUS_CODES = (
     ("TOVRIN_ERR_EMPTY_ERROR_QUEUE", "ERR_EMPTY_ERROR_QUEUE", 304,
      "a device-dependent error was reported with an empty error queue; the measurement was aborted"),
     ("TOVRIN_COM_ERR_OPEN", "COM_ERR_OPEN", -101,
-     "serial port: the device could not be opened (from other calls: instrument error -101)"),
+     "serial port: the device could not be opened"),
     ("TOVRIN_COM_ERR_NOT_OPEN", "COM_ERR_NOT_OPEN", -102,
-     "serial port: the port is not open (from other calls: instrument error -102)"),
+     "serial port: the port is not open"),
     ("TOVRIN_COM_ERR_TIMEOUT", "COM_ERR_TIMEOUT", -103,
-     "serial port: the operation timed out (from other calls: instrument error -103)"),
+     "serial port: the operation timed out"),
     ("TOVRIN_COM_ERR_WRITE", "COM_ERR_WRITE", -104,
-     "serial port: writing to the device failed (from other calls: instrument error -104)"),
+     "serial port: writing to the device failed"),
     ("TOVRIN_COM_ERR_READ", "COM_ERR_READ", -105,
-     "serial port: reading failed, or the line hung up (from other calls: instrument error -105)"),
+     "serial port: reading failed, or the line hung up"),
     ("TOVRIN_COM_ERR_CONFIG", "COM_ERR_CONFIG", -106,
-     "serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument error -106)"),
+     "serial port: baud rate, 8N1 or raw mode refused, or no tty"),
     ("TOVRIN_COM_ERR_PORT", "COM_ERR_PORT", -107,
-     "serial port: COM port number outside 1 to 4 (from other calls: instrument error -107)"),
+     "serial port: COM port number outside 1 to 4"),
     ("TOVRIN_COM_ERR_ARGUMENT", "COM_ERR_ARGUMENT", -108,
-     "serial port: invalid time-out, count or baud rate (from other calls: instrument error -108)"),
+     "serial port: invalid time-out, count or baud rate"),
 )
 
 # (first, last, text): codes that share one text and have no name of their own
@@ -130,4 +130,4 @@ STATUS_BASES = (
 )
 
 # The text of every code that neither a code nor a range names
-STATUS_OTHER_TEXT = "an instrument error number from its error queue (e.g. -222), or an NI-488.2 iberr code from a wait"
+STATUS_OTHER_TEXT = "an instrument error number from its error queue"

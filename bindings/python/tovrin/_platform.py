@@ -3,7 +3,7 @@
 import ctypes
 
 from . import _library
-from ._text import BUFFER_SIZE, encode_path
+from ._text import encode_path
 from .errors import library_message, raise_for, status_text
 
 
@@ -43,9 +43,17 @@ def trace_enable(enabled=True):
     _call("tovrin_trace_enable", 1 if enabled else 0)
 
 
-def trace_read(size=65536):
-    """Drains the I/O trace: its text lines, at most size bytes of them."""
-    buffer = ctypes.create_string_buffer(max(size, BUFFER_SIZE))
+# A trace line is at most 1280 bytes: a buffer of this size always takes one.
+TRACE_CHUNK = 65536
+
+
+def trace_read():
+    """Drains the I/O trace: every line recorded and not read yet, as one text."""
+    buffer = ctypes.create_string_buffer(TRACE_CHUNK)
     written = ctypes.c_int(0)
-    _call("tovrin_trace_read", buffer, len(buffer), ctypes.byref(written))
-    return buffer.raw[:written.value].decode("latin-1")
+    chunks = []
+    while True:
+        _call("tovrin_trace_read", buffer, len(buffer), ctypes.byref(written))
+        if written.value == 0:
+            return "".join(chunks)
+        chunks.append(buffer.raw[:written.value].decode("latin-1"))

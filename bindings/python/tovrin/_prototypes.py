@@ -260,6 +260,9 @@ PROTOTYPES = {
         Param("COMPort", "int", c_int, None),
         Param("devicePath", "text", c_char_p, None),
     )),
+    "tovrin_error_detail": Prototype("Platform", True, (
+        Param("message", "buffer", POINTER(c_char), None),
+    )),
     "tovrin_cool_read_meas_max": Prototype("Platform", True, (
         Param("instrumentID", "int", c_int, None),
         Param("timesec", "double_array_out", POINTER(c_double), "maxValues"),
@@ -285,5 +288,22 @@ PROTOTYPES = {
         Param("conductorConstant", "double", c_double, None),
         Param("windingTemperature", "double_out", POINTER(c_double), None),
         Param("temperatureRise", "double_out", POINTER(c_double), None),
+    )),
+    "tovrin_error_message": Prototype("Platform", True, (
+        Param("status", "int", c_int, None),
+        Param("message", "buffer", POINTER(c_char), None),
+    )),
+    "tovrin_revision_query": Prototype("Platform", True, (
+        Param("instrumentID", "int", c_int, None),
+        Param("driverRevision", "buffer", POINTER(c_char), None),
+        Param("instrumentRevision", "buffer", POINTER(c_char), None),
+    )),
+    "tovrin_trace_enable": Prototype("Platform", True, (
+        Param("traceOn", "int", c_int, None),
+    )),
+    "tovrin_trace_read": Prototype("Platform", True, (
+        Param("buffer", "buffer", POINTER(c_char), "bufferSize"),
+        Param("bufferSize", "int", c_int, None),
+        Param("written", "int_out", POINTER(c_int), None),
     )),
 }
