@@ -4,8 +4,11 @@
 set -euo pipefail
 
 # mono-mcs and mono-runtime: the C# binding's test, compiled with mcs and run with mono.
+# python3-pytest: the Python package's tests; python3-venv, -setuptools, -wheel and -pip:
+# its offline pip install.
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
-          pkgconf doxygen help2man groff-base mono-mcs mono-runtime)
+          pkgconf doxygen help2man groff-base mono-mcs mono-runtime
+          python3-pytest python3-venv python3-setuptools python3-wheel python3-pip)
 # The fuzz targets: clang and its runtime libraries (libFuzzer, the
 # sanitizers), which clang installed without recommended packages lacks.
 packages+=(clang libclang-rt-14-dev)
