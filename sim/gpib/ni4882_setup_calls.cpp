@@ -115,6 +115,7 @@ int TOVRIN_SIM_NI_CALL ibclr(int ud) {
     if (port.faults.take(TOVRIN_SIM_FAULT_CLEAR_FAIL)) return sim::fail(sim::kEnol);
     port.meter->device_clear();
     port.answer_lost = false;
+    port.endless_list.clear();
     ++port.device_clears;
     return sim::complete(0);
 }

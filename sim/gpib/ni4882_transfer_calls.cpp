@@ -51,6 +51,25 @@ bool valid_transfer(const void* buffer, sim::ByteCount count) {
     return requested == 0 || buffer != nullptr;
 }
 
+// ENDLESS_RECORDS: the unread record list becomes the port's, to be
+// delivered over and over without its line end.
+void take_over_record_list(MeterPort& port) {
+    std::string_view list = port.meter->pending_output();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r')) list.remove_suffix(1);
+    port.endless_list = std::string(list) + ",";
+    port.endless_read = 0;
+    port.meter->discard_output();
+}
+
+int read_endless(MeterPort& port, void* buf, std::size_t count) {
+    char* out = static_cast<char*>(buf);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = port.endless_list[port.endless_read];
+        port.endless_read = (port.endless_read + 1) % port.endless_list.size();
+    }
+    return sim::complete_transfer(0, static_cast<long>(count));
+}
+
 WaitOutcome wait_on(SimBus& bus, std::unique_lock<std::mutex>& lock, const DeviceConfig& device,
                     const std::function<bool(MeterPort&)>& ready) {
     bool unlimited = device.timeout_code == sim::kTnone;
@@ -77,6 +96,7 @@ int TOVRIN_SIM_NI_CALL ibwrt(int ud, const void* buf, sim::ByteCount count) {
                                     is_eos_byte(bytes.back(), device->eos_mode));
     unsigned long answers_before = port.meter->responses_produced();
     port.answer_lost = false;
+    port.endless_list.clear();
     port.meter->receive(bytes, end);
     if (port.meter->responses_produced() != answers_before &&
         port.faults.take(TOVRIN_SIM_FAULT_SILENT)) {
@@ -95,6 +115,11 @@ int TOVRIN_SIM_NI_CALL ibrd(int ud, void* buf, sim::ByteCount count) {
     MeterPort& port = bus.port(device->pad);
     if (port.faults.take(TOVRIN_SIM_FAULT_READ_FAIL)) return sim::fail_transfer(sim::kEabo);
     if (port.faults.take(TOVRIN_SIM_FAULT_EMPTY_READ)) return sim::complete_transfer(0, 0);
+    if (port.endless_list.empty() && port.meter->pending_records() != nullptr &&
+        port.faults.take(TOVRIN_SIM_FAULT_ENDLESS_RECORDS)) {
+        take_over_record_list(port);
+    }
+    if (!port.endless_list.empty()) return read_endless(port, buf, static_cast<std::size_t>(count));
     if (port.meter->pending_output().empty()) {
         // Addressed to talk with nothing to say, and no query on its way.
         if (!port.answer_lost && !port.meter->response_expected()) {

@@ -33,6 +33,7 @@ void SimBus::reset() {
         port.faults.clear();
         port.answer_lost = false;
         port.device_clears = 0;
+        port.endless_list.clear();
     }
 }
 

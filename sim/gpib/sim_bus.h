@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "gpib/device_descriptors.h"
 #include "gpib/front_faults.h"
@@ -26,6 +27,10 @@ struct MeterPort {
     // silence is no unterminated query for the meter.
     bool answer_lost = false;
     int device_clears = 0;
+    // ENDLESS_RECORDS: the record list that ibrd delivers over and over,
+    // and how far into it the reads are; empty when there is none.
+    std::string endless_list;
+    std::size_t endless_read = 0;
 };
 
 enum class WaitOutcome { Ready, TimedOut, Aborted };

@@ -60,7 +60,11 @@ enum {
     /* ibwait fails (ESRQ). */
     TOVRIN_SIM_FAULT_WAIT_FAIL = 11,
     /* ibrsp fails as a poll that timed out (ERR TIMO, EABO). */
-    TOVRIN_SIM_FAULT_POLL_FAIL = 12
+    TOVRIN_SIM_FAULT_POLL_FAIL = 12,
+    /* A record list (the answer to CCUR:DATA?) never ends: ibrd delivers
+     * its records over and over, "," between them, never its line end or
+     * END. The next message or a device clear ends it; no error is queued. */
+    TOVRIN_SIM_FAULT_ENDLESS_RECORDS = 13
 };
 
 /* Every meter to power-on (settings of *RST, status, error queue, test

@@ -46,6 +46,7 @@ public:
 private:
     void serve();
     void send(const std::string& bytes) override;
+    void hang_up() override;
 
     std::string port_;
     void* handle_ = nullptr;  // the port's HANDLE

@@ -143,4 +143,8 @@ void ComPortServer::send(const std::string& bytes) {
     }
 }
 
+// This end of a COM port cannot hang the line up for the far end: the
+// reply is lost, and the line serves on.
+void ComPortServer::hang_up() {}
+
 }  // namespace tovrin::sim

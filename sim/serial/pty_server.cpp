@@ -82,37 +82,23 @@ bool PtyServer::start(const PtyServerOptions& options, std::string& error) {
         make_line(options.meters, options.block_check, options.time_scale, error);
     if (!line) return false;
 
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-        error = system_error("cannot make a pseudo-terminal");
-        close_descriptors();
-        return false;
-    }
-    const char* name = ptsname(master_);
-    device_path_ = name != nullptr ? name : "";
-    slave_ = device_path_.empty() ? -1 : ::open(device_path_.c_str(), O_RDWR | O_NOCTTY);
-    termios raw{};
-    if (slave_ < 0 || tcgetattr(slave_, &raw) != 0) {
-        error = system_error("cannot open the pseudo-terminal's slave side");
-        close_descriptors();
-        return false;
-    }
-    // Raw from the start: no echo of our replies back to us, no line
-    // editing, before any program has set the port up.
-    cfmakeraw(&raw);
     int wake[2] = {-1, -1};
-    if (tcsetattr(slave_, TCSANOW, &raw) != 0 || !set_nonblocking(master_) || pipe(wake) != 0) {
-        error = system_error("cannot set the pseudo-terminal up");
+    std::string path;
+    if (!open_pty(path, error)) return false;
+    {
+        std::lock_guard<std::mutex> lock(path_mutex_);
+        device_path_ = path;
+    }
+    if (pipe(wake) != 0) {
+        error = system_error("cannot make the serving thread's wake-up pipe");
         close_descriptors();
         return false;
     }
     wake_read_ = wake[0];
     wake_write_ = wake[1];
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    fcntl(slave_, F_SETFD, FD_CLOEXEC);
     fcntl(wake_read_, F_SETFD, FD_CLOEXEC);
     fcntl(wake_write_, F_SETFD, FD_CLOEXEC);
-    if (!options.link_path.empty() && !make_link(options.link_path, device_path_, error)) {
+    if (!options.link_path.empty() && !make_link(options.link_path, path, error)) {
         close_descriptors();
         return false;
     }
@@ -123,6 +109,58 @@ bool PtyServer::start(const PtyServerOptions& options, std::string& error) {
     return true;
 }
 
+bool PtyServer::open_pty(std::string& path, std::string& error) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        error = system_error("cannot make a pseudo-terminal");
+        close_line();
+        return false;
+    }
+    const char* name = ptsname(master_);
+    path = name != nullptr ? name : "";
+    slave_ = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY);
+    termios raw{};
+    if (slave_ < 0 || tcgetattr(slave_, &raw) != 0) {
+        error = system_error("cannot open the pseudo-terminal's slave side");
+        close_line();
+        return false;
+    }
+    // Raw from the start: no echo of our replies back to us, no line
+    // editing, before any program has set the port up.
+    cfmakeraw(&raw);
+    if (tcsetattr(slave_, TCSANOW, &raw) != 0 || !set_nonblocking(master_)) {
+        error = system_error("cannot set the pseudo-terminal up");
+        close_line();
+        return false;
+    }
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
+std::string PtyServer::device_path() const {
+    std::lock_guard<std::mutex> lock(path_mutex_);
+    return device_path_;
+}
+
+// Closing the master side hangs the line up for every program that has
+// the slave side open: their reads see the hang-up, their writes fail. The
+// meters go on behind a new pty, as behind a cable plugged in again.
+// The path is held throughout, so that whoever saw the hang-up and asks
+// for the path gets the new one.
+void PtyServer::hang_up() {
+    std::lock_guard<std::mutex> lock(path_mutex_);
+    close_line();
+    std::string path;
+    std::string error;
+    if (!open_pty(path, error)) return;  // the line stays down
+    if (!options_.link_path.empty()) {
+        remove_link(options_.link_path, device_path_);
+        make_link(options_.link_path, path, error);
+    }
+    device_path_ = path;
+}
+
 void PtyServer::stop() {
     if (thread_.joinable()) {
         char wake = 1;
@@ -130,14 +168,21 @@ void PtyServer::stop() {
         }
         thread_.join();
     }
-    if (!options_.link_path.empty() && !device_path_.empty()) {
-        remove_link(options_.link_path, device_path_);
-    }
+    std::string path = device_path();
+    if (!options_.link_path.empty() && !path.empty()) remove_link(options_.link_path, path);
     close_descriptors();
 }
 
+void PtyServer::close_line() {
+    for (int* fd : {&master_, &slave_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
 void PtyServer::close_descriptors() {
-    for (int* fd : {&master_, &slave_, &wake_read_, &wake_write_}) {
+    close_line();
+    for (int* fd : {&wake_read_, &wake_write_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }

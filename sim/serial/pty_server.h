@@ -12,6 +12,7 @@
 // The control calls (ServedLine) may come from any thread.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,15 +42,23 @@ public:
     // Stops serving and closes the pty (and removes the link). Idempotent.
     void stop();
     bool running() const { return thread_.joinable(); }
-    // The slave side's path, "/dev/pts/N".
-    const std::string& device_path() const { return device_path_; }
+    // The slave side's path, "/dev/pts/N": after each hang-up
+    // (SerialFault::kHangUp) that of a new pty, which may have the old
+    // one's number; the link follows it.
+    std::string device_path() const;
 
 private:
+    // A new pty, raw, with our own descriptor on its slave side, whose
+    // path goes to path; false with a message when it cannot be made.
+    bool open_pty(std::string& path, std::string& error);
     void serve();
     void send(const std::string& bytes) override;
+    void hang_up() override;
+    void close_line();
     void close_descriptors();
 
     PtyServerOptions options_;
+    mutable std::mutex path_mutex_;
     std::string device_path_;
     int master_ = -1;
     // Our own descriptor on the slave side: the line stays up (no hang-up

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "model/fault_counter.h"
+
 namespace tovrin::sim {
 
 enum class SerialFault {
@@ -20,25 +22,40 @@ enum class SerialFault {
     // A frame (text or poll) is answered with EOT; a text frame is not
     // taken, a poll's answer is dropped.
     kEotReply,
+    // An answer block (a repeat included) goes out behind a stray byte, as
+    // noise on the line ahead of its STX.
+    kNoiseBeforeBlock,
+    // An answer block (a repeat included) is replaced by EOT, which ends
+    // the answer there.
+    kEotForBlock,
+    // The line hangs up instead of its next reply (to a text frame, a
+    // poll, or the controller's ACK or NAK to a block): the front closes
+    // its side of the line and serves the meters on a new one. A text
+    // frame is not taken, an answer is dropped.
+    kHangUp,
+    // The next reply goes out one byte at a time, the trickle interval
+    // apart (the first byte too); any byte from the controller ends the
+    // trickle and drops what is left of it.
+    kTrickle,
+    // A record list (the answer to CCUR:DATA?) never ends: after its last
+    // block it starts over with its first, never sending EOT.
+    kEndlessRecords,
 };
 
-inline constexpr std::size_t kSerialFaultCount = 5;
+inline constexpr std::size_t kSerialFaultCount = 10;
 // Neither ACK, NAK nor EOT, nor the STX of a block.
 inline constexpr char kStrayByte = '?';
 
 class SerialFaults {
 public:
-    void inject(SerialFault fault, int skip, int count);
+    void inject(SerialFault fault, int skip, int count) { counter(fault).arm(skip, count); }
     // Whether this occurrence of fault is hit; counts it either way.
-    bool take(SerialFault fault);
+    bool take(SerialFault fault) { return counter(fault).take(); }
     void clear() { *this = SerialFaults{}; }
 
 private:
-    struct Counter {
-        int skip = 0;
-        int count = 0;
-    };
-    Counter counters_[kSerialFaultCount];
+    FaultCounter& counter(SerialFault fault) { return counters_[static_cast<std::size_t>(fault)]; }
+    FaultCounter counters_[kSerialFaultCount];
 };
 
 }  // namespace tovrin::sim

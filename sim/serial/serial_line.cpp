@@ -25,6 +25,8 @@ void SerialLine::power_on() {
     reader_.clear();
     sending_.reset();
     held_poll_ = nullptr;
+    hang_up_ = false;
+    trickle_ = false;
 }
 
 LineMeter* SerialLine::find(const MeterAddress& address) {
@@ -55,6 +57,7 @@ std::string SerialLine::receive(std::string_view bytes, double now) {
         if (!reader_.feed(byte, event)) continue;
         if (event.kind == LineEvent::kByte) {
             on_byte(event.byte, reply);
+            if (hang_up_) break;
             continue;
         }
         LineMeter* addressed = find(event.address);
@@ -67,6 +70,8 @@ std::string SerialLine::receive(std::string_view bytes, double now) {
         } else {
             on_poll(*addressed, reply);
         }
+        // Nothing more reaches a line that has hung up.
+        if (hang_up_) break;
     }
     return reply;
 }
@@ -93,8 +98,30 @@ bool SerialLine::take_fault(LineMeter& meter, SerialFault fault) {
     return meter.faults.take(fault);
 }
 
+// The faults that hit a reply whatever it is; true when the line hangs up
+// instead of sending it.
+bool SerialLine::hangs_up_instead(LineMeter& meter) {
+    if (take_fault(meter, SerialFault::kHangUp)) {
+        hang_up();
+        return true;
+    }
+    if (take_fault(meter, SerialFault::kTrickle)) trickle_ = true;
+    return false;
+}
+
+// The front serves the meters on a new line: nothing of the old one is
+// pending there.
+void SerialLine::hang_up() {
+    hang_up_ = true;
+    trickle_ = false;
+    reader_.clear();
+    sending_.reset();
+    held_poll_ = nullptr;
+}
+
 void SerialLine::on_text_frame(LineMeter& addressed, const LineEvent& event, std::string& reply) {
     ++addressed.counts.text_frames;
+    if (hangs_up_instead(addressed)) return;
     // A frame spoilt on the line is refused before anything else.
     if (!event.check_passed) {
         reply += kNak;
@@ -120,6 +147,10 @@ void SerialLine::on_text_frame(LineMeter& addressed, const LineEvent& event, std
 
 void SerialLine::on_poll(LineMeter& meter, std::string& reply) {
     ++meter.counts.polls;
+    if (hangs_up_instead(meter)) {
+        meter.meter->discard_output();
+        return;
+    }
     if (take_fault(meter, SerialFault::kSilent)) return;
     if (take_fault(meter, SerialFault::kEotReply)) {
         meter.meter->discard_output();
@@ -136,24 +167,38 @@ void SerialLine::on_poll(LineMeter& meter, std::string& reply) {
 }
 
 void SerialLine::start_answer(LineMeter& meter, std::string& reply) {
-    sending_ = Transmission{
-        .meter = &meter, .blocks = answer_block_texts(*meter.meter), .next = 0, .repeats = 0};
+    bool endless = meter.meter->pending_records() != nullptr &&
+                   take_fault(meter, SerialFault::kEndlessRecords);
+    sending_ = Transmission{.meter = &meter,
+                            .blocks = answer_block_texts(*meter.meter),
+                            .next = 0,
+                            .repeats = 0,
+                            .endless = endless};
     // The answer is on the line now, no longer in the meter's output queue.
     meter.meter->discard_output();
     send_block(reply);
 }
 
 void SerialLine::send_block(std::string& reply) {
-    ++sending_->meter->counts.blocks;
-    bool corrupt = block_check() && take_fault(*sending_->meter, SerialFault::kCorruptCheck);
+    LineMeter& meter = *sending_->meter;
+    if (take_fault(meter, SerialFault::kEotForBlock)) {
+        sending_.reset();
+        reply += kEot;
+        return;
+    }
+    ++meter.counts.blocks;
+    if (take_fault(meter, SerialFault::kNoiseBeforeBlock)) reply += kStrayByte;
+    bool corrupt = block_check() && take_fault(meter, SerialFault::kCorruptCheck);
     reply += encode_block(sending_->blocks[sending_->next], block_check(), corrupt);
 }
 
 void SerialLine::on_byte(char byte, std::string& reply) {
     if (!sending_) return;  // nothing awaits a confirmation: noise
+    if ((byte == kAck || byte == kNak) && hangs_up_instead(*sending_->meter)) return;
     if (byte == kAck) {
         ++sending_->next;
         sending_->repeats = 0;
+        if (sending_->endless && sending_->next == sending_->blocks.size()) sending_->next = 0;
         if (sending_->next < sending_->blocks.size()) {
             send_block(reply);
             return;

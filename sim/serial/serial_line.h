@@ -12,12 +12,17 @@
 // (behind *WAI or *OPC?): then the answer goes out once it is there.
 // Frames for an address pair that no meter has get no reply; any frame
 // ends the answer in progress.
+//
+// Two faults are the front's to carry out, as the line has no device:
+// after receive or tick, take_hang_up says the line hangs up instead of
+// replying, take_trickle that the reply goes out byte by byte.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/meter.h"
@@ -70,16 +75,25 @@ public:
     // The line's own faults: they hit frames to any meter on the line.
     SerialFaults& faults() { return faults_; }
 
+    // Whether the last receive or tick hung the line up (its reply, if
+    // any, is not to be sent), or wants its reply trickled; each clears
+    // what it reports.
+    bool take_hang_up() { return std::exchange(hang_up_, false); }
+    bool take_trickle() { return std::exchange(trickle_, false); }
+
 private:
     struct Transmission {
         LineMeter* meter = nullptr;
         std::vector<std::string> blocks;
         std::size_t next = 0;
         int repeats = 0;
+        bool endless = false;  // kEndlessRecords: the list starts over at its end
     };
 
     void advance_meters(double now);
     bool take_fault(LineMeter& meter, SerialFault fault);
+    bool hangs_up_instead(LineMeter& meter);
+    void hang_up();
     void on_text_frame(LineMeter& addressed, const LineEvent& event, std::string& reply);
     void on_poll(LineMeter& meter, std::string& reply);
     void on_byte(char byte, std::string& reply);
@@ -91,6 +105,8 @@ private:
     SerialFaults faults_;
     std::optional<Transmission> sending_;
     LineMeter* held_poll_ = nullptr;
+    bool hang_up_ = false;
+    bool trickle_ = false;
 };
 
 }  // namespace tovrin::sim

@@ -13,6 +13,8 @@ namespace {
 constexpr double kShortestInterval = 1e-3;
 constexpr double kLongestInterval = 3600.0;
 constexpr double kAbsoluteZeroCelsius = -273.15;
+constexpr double kShortestTrickleInterval = 1e-3;
+constexpr double kLongestTrickleInterval = 10.0;
 constexpr double kLongestPace = 60.0;
 
 bool valid_law(const CoolingLaw& law) {
@@ -56,9 +58,10 @@ std::chrono::milliseconds ServedLine::serve_due(std::chrono::milliseconds slice)
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return slice;
     send_due_pieces();
-    emit(line_->tick(clock_.now()));
+    deliver(line_->tick(clock_.now()));
     auto now = SimClock::RealClock::now();
-    auto wake = std::min(now + slice, clock_.real_time_at(line_->next_event_time()));
+    auto wake =
+        std::min({now + slice, clock_.real_time_at(line_->next_event_time()), serve_trickle(now)});
     if (!paced_.empty()) wake = std::min(wake, paced_.front().due);
     auto wait = std::chrono::duration_cast<std::chrono::microseconds>(wake - now);
     // Rounded up, so that the event is due when we look.
@@ -67,7 +70,41 @@ std::chrono::milliseconds ServedLine::serve_due(std::chrono::milliseconds slice)
 
 void ServedLine::serve_bytes(std::string_view bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (line_) emit(line_->receive(bytes, clock_.now()));
+    if (!line_) return;
+    // The meter stops a trickling reply once the controller speaks.
+    if (!bytes.empty()) trickle_.reset();
+    deliver(line_->receive(bytes, clock_.now()));
+}
+
+void ServedLine::deliver(std::string reply) {
+    bool hang_up_now = line_->take_hang_up();
+    if (!reply.empty() && line_->take_trickle()) {
+        trickle_ = Trickle{.bytes = std::move(reply),
+                           .next = 0,
+                           .due = SimClock::RealClock::now() + trickle_interval_};
+        reply.clear();
+    }
+    // What the line replied before it hung up has gone out.
+    emit(reply);
+    if (hang_up_now) {
+        // Nothing on its way on the old line reaches the new one.
+        trickle_.reset();
+        paced_.clear();
+        hang_up();
+    }
+}
+
+SimClock::RealClock::time_point ServedLine::serve_trickle(SimClock::RealClock::time_point now) {
+    if (!trickle_) return SimClock::RealClock::time_point::max();
+    if (trickle_->due <= now) {
+        send(std::string(1, trickle_->bytes[trickle_->next]));
+        if (++trickle_->next == trickle_->bytes.size()) {
+            trickle_.reset();
+            return SimClock::RealClock::time_point::max();
+        }
+        trickle_->due = now + trickle_interval_;
+    }
+    return trickle_->due;
 }
 
 void ServedLine::emit(const std::string& bytes) {
@@ -105,10 +142,16 @@ bool ServedLine::set_reply_pace(double seconds) {
     return true;
 }
 
+bool ServedLine::quiet() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !trickle_ && paced_.empty();
+}
+
 void ServedLine::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return;
     line_->power_on();
+    trickle_.reset();
     pace_seconds_ = 0.0;
     paced_.clear();
     for (LineMeter& each : line_->meters()) restore_cooling_law(*each.meter);
@@ -165,8 +208,16 @@ bool ServedLine::set_time_scale(double simulated_seconds_per_second) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_) return false;
     // What ran so far ran at the old pace.
-    emit(line_->tick(clock_.now()));
+    deliver(line_->tick(clock_.now()));
     clock_.set_scale(simulated_seconds_per_second);
+    return true;
+}
+
+bool ServedLine::set_trickle_interval(double seconds) {
+    if (!(seconds >= kShortestTrickleInterval && seconds <= kLongestTrickleInterval)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    trickle_interval_ = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::duration<double>(seconds));
     return true;
 }
 

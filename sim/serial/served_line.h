@@ -2,7 +2,8 @@
 // clock running in real time times the time scale, and the control calls,
 // all under one lock so that they may come from any thread while the
 // serving thread runs. The fronts derive from it and move the bytes:
-// PtyServer on a pty, ComPortServer on a Windows COM port.
+// PtyServer on a pty, ComPortServer on a Windows COM port; ServedLine
+// paces a trickled reply and asks the front to hang the line up.
 //
 // A meter is named by its address pair; where an optional is taken,
 // std::nullopt names every meter on the line (for faults: the line itself,
@@ -45,6 +46,9 @@ public:
     bool set_noise(MeterChoice meter, double relative, std::uint32_t seed);
     bool set_cooling_law(MeterChoice meter, const CoolingLaw& law);
     bool set_time_scale(double simulated_seconds_per_second);
+    // The pause before each byte of a trickled reply (SerialFault::kTrickle),
+    // in real seconds, 0.001 to 10 (default 0.05).
+    bool set_trickle_interval(double seconds);
     bool advance_clock(double seconds);
     double time();
     void set_block_check(bool on);
@@ -58,6 +62,9 @@ public:
     // frame ends the answer they belong to: they are on the wire. reset()
     // sets it back to 0.
     bool set_reply_pace(double seconds);
+    // Whether nothing is on its way to the controller: no trickled reply,
+    // no paced piece.
+    bool quiet();
 
     // The program messages the meter received, in order, line feed included.
     std::vector<std::string> received(const MeterAddress& meter);
@@ -90,8 +97,24 @@ protected:
     // Writes what the line replies, called with the lock held; a
     // controller that stopped reading loses what does not fit.
     virtual void send(const std::string& bytes) = 0;
+    // Hangs the line up and serves the meters on a new one (SerialFault::
+    // kHangUp), called with the lock held.
+    virtual void hang_up() = 0;
 
 private:
+    // A reply going out byte by byte: bytes[next] is due at due.
+    struct Trickle {
+        std::string bytes;
+        std::size_t next = 0;
+        SimClock::RealClock::time_point due;
+    };
+
+    // Carries out what the line asks for its reply: sent (emit), trickled
+    // or, where the line hangs up, dropped (lock held).
+    void deliver(std::string reply);
+    // Sends the trickle's byte if it is due; returns when the next one is.
+    SimClock::RealClock::time_point serve_trickle(SimClock::RealClock::time_point now);
+
     struct PacedPiece {
         SimClock::RealClock::time_point due;
         std::string bytes;
@@ -107,6 +130,8 @@ private:
     std::unique_ptr<SerialLine> line_;
     SimClock clock_;
     double time_scale_ = 1.0;
+    std::chrono::microseconds trickle_interval_{50000};
+    std::optional<Trickle> trickle_;
     double pace_seconds_ = 0.0;
     std::deque<PacedPiece> paced_;
 };

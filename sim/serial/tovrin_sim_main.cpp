@@ -50,6 +50,21 @@ constexpr FaultOption kFaultOptions[] = {
      .fault = SerialFault::kStrayReply},
     {.name = "--silent", .help = "give the next N frames no reply", .fault = SerialFault::kSilent},
     {.name = "--eot", .help = "answer the next N frames with EOT", .fault = SerialFault::kEotReply},
+    {.name = "--noise",
+     .help = "send a stray byte ahead of the next N answer blocks",
+     .fault = SerialFault::kNoiseBeforeBlock},
+    {.name = "--eot-block",
+     .help = "send EOT instead of the next N answer blocks",
+     .fault = SerialFault::kEotForBlock},
+    {.name = "--hang-up",
+     .help = "hang the line up instead of the next N replies (serving on a new pty)",
+     .fault = SerialFault::kHangUp},
+    {.name = "--trickle",
+     .help = "send the next N replies one byte at a time",
+     .fault = SerialFault::kTrickle},
+    {.name = "--endless-records",
+     .help = "let the next N record lists start over at their end, never ending",
+     .fault = SerialFault::kEndlessRecords},
 };
 
 // What each meter received, one program message a line (its line feed
@@ -80,6 +95,7 @@ int main(int argc, char** argv) {
     double temperature = NAN;
     CoolingLaw law;
     int fault_counts[std::size(kFaultOptions)] = {};
+    double trickle_interval = 0.05;
 
     app.add_option("--meter", meters,
                    "a meter's group and user address, GROUP,USER (0..15); "
@@ -121,6 +137,9 @@ int main(int argc, char** argv) {
         app.add_option(kFaultOptions[i].name, fault_counts[i], kFaultOptions[i].help)
             ->check(CLI::NonNegativeNumber);
     }
+    app.add_option("--trickle-interval", trickle_interval,
+                   "the pause before each byte of a trickled reply in s (default 0.05)")
+        ->check(CLI::Range(0.001, 10.0));
     app.set_version_flag("--version", "tovrin-sim " TOVRIN_TOOL_VERSION);
     CLI11_PARSE(app, argc, argv);
 
@@ -150,6 +169,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     server.set_cooling_law(std::nullopt, law);
+    server.set_trickle_interval(trickle_interval);
     for (std::size_t i = 0; i < std::size(kFaultOptions); ++i) {
         if (fault_counts[i] > 0)
             server.inject_fault(std::nullopt, kFaultOptions[i].fault, fault_counts[i]);

@@ -182,6 +182,35 @@ TEST_F(GpibFront, FaultsHitTheOccurrencesTheyName) {
     EXPECT_EQ(ThreadIberr(), kEnol);
 }
 
+TEST_F(GpibFront, AnEndlessRecordListGoesRoundUntilTheNextMessage) {
+    int ud = open(4);
+    ASSERT_EQ(tovrin_sim_set_cooling_law(4, 0.0, 30.0, 1.0), 0);
+    for (const char* command : {"CCUR:STAT 1\n", "CCUR:INIT\n"}) {
+        ASSERT_EQ(write(ud, command), kCmpl);
+    }
+    ASSERT_EQ(tovrin_sim_advance_clock(1.5), 0);
+    ASSERT_EQ(write(ud, "CCUR:ABOR\n"), kCmpl);
+    ASSERT_EQ(tovrin_sim_cooling_record_count(4), 2);
+    int status = 0;
+    ASSERT_EQ(write(ud, "CCUR:DATA?\n"), kCmpl);
+    std::string once = read(ud, 200, status);
+    ASSERT_EQ(status, kCmpl | kEnd);
+    ASSERT_EQ(once.substr(once.size() - 2), "\r\n");
+    const std::string round = once.substr(0, once.size() - 2) + ",";
+
+    ASSERT_EQ(tovrin_sim_inject_fault(4, TOVRIN_SIM_FAULT_ENDLESS_RECORDS, 1), 0);
+    ASSERT_EQ(write(ud, "CCUR:DATA?\n"), kCmpl);
+    EXPECT_EQ(read(ud, static_cast<long>(round.size()), status), round);
+    EXPECT_EQ(status, kCmpl);  // no END
+    EXPECT_EQ(read(ud, 200, status), (round + round + round + round + round).substr(0, 200));
+    EXPECT_EQ(status, kCmpl);
+    // The next message ends it, and no error is queued.
+    ASSERT_EQ(write(ud, "SYST:ERR?\n"), kCmpl);
+    EXPECT_EQ(read(ud, 100, status), "0,\"No error\"\r\n");
+    ASSERT_EQ(write(ud, "CCUR:DATA?\n"), kCmpl);
+    EXPECT_EQ(read(ud, 200, status), once);
+}
+
 TEST_F(GpibFront, RemoteUntilGoToLocal) {
     int ud = open(1);
     EXPECT_EQ(tovrin_sim_is_remote(1), 0);

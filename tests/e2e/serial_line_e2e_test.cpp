@@ -137,5 +137,90 @@ TEST_F(SerialWire, ARefusedBlockGoesAgainTenTimesThenTheAnswerEnds) {
     EXPECT_EQ(exchange(poll_frame("1122"), 1), kEot);
 }
 
+TEST_F(SerialWire, NoiseAndEotTakeTheBlocksPlace) {
+    const MeterAddress meter{.group = 1, .user = 2};
+    start_line({meter});
+    open_wire();
+    ASSERT_TRUE(server_.inject_fault(meter, sim::SerialFault::kNoiseBeforeBlock, 1));
+    ASSERT_TRUE(server_.inject_fault(meter, sim::SerialFault::kEotForBlock, 1, 1));
+    ASSERT_EQ(exchange(text_frame("1122", "*TST?\n", false), 1), kAck);
+    const std::string block = answer_block("0\r\n", false);
+    EXPECT_EQ(exchange(poll_frame("1122"), block.size() + 1), "?" + block);
+    // The repeat is the second block: EOT instead, and the answer is over.
+    EXPECT_EQ(exchange(kNak, 1), kEot);
+    EXPECT_EQ(exchange(poll_frame("1122"), 1), kEot);
+}
+
+TEST_F(SerialWire, AnEndlessRecordListStartsOverAtItsEnd) {
+    const MeterAddress meter{.group = 1, .user = 2};
+    start_line({meter});
+    open_wire();
+    ASSERT_TRUE(server_.set_cooling_law(
+        meter, {.hot_resistance_ohm = 0.0, .time_constant_s = 30.0, .sample_interval_s = 1.0}));
+    for (const char* command : {"CCUR:STAT 1\n", "CCUR:INIT\n"}) {
+        ASSERT_EQ(exchange(text_frame("1122", command, false), 1), kAck);
+    }
+    ASSERT_TRUE(server_.advance_clock(1.5));
+    ASSERT_EQ(exchange(text_frame("1122", "CCUR:ABOR\n", false), 1), kAck);
+    ASSERT_EQ(server_.cooling_record_count(meter), 2);
+    ASSERT_TRUE(server_.inject_fault(meter, sim::SerialFault::kEndlessRecords, 1));
+    ASSERT_EQ(exchange(text_frame("1122", "CCUR:DATA?\n", false), 1), kAck);
+    // Each block up to its ETX: the first, the second, then the first again.
+    auto block = [this] {
+        std::string got;
+        while (got.empty() || got.back() != '\x03') {
+            std::string byte = reply(1);
+            if (byte.empty()) break;
+            got += byte;
+        }
+        return got;
+    };
+    send(poll_frame("1122"));
+    const std::string first = block();
+    send(kAck);
+    const std::string second = block();
+    EXPECT_EQ(first.substr(0, 7), std::string(1, '\x02') + "0.000S");
+    EXPECT_EQ(second.substr(0, 7), std::string(1, '\x02') + "1.000S");
+    EXPECT_EQ(exchange(kAck, first.size()), first);
+    EXPECT_EQ(exchange(kAck, second.size()), second);
+}
+
+TEST_F(SerialWire, ATrickledReplyComesByteByByteUntilTheControllerSpeaks) {
+    const MeterAddress meter{.group = 1, .user = 2};
+    start_line({meter});
+    ASSERT_TRUE(server_.set_trickle_interval(0.1));
+    open_wire();
+    ASSERT_EQ(exchange(text_frame("1122", "*IDN?\n", false), 1), kAck);
+    ASSERT_TRUE(server_.inject_fault(meter, sim::SerialFault::kTrickle, 1));
+    send(poll_frame("1122"));
+    // A tenth of a second a byte: well under half of the block in 0.35 s.
+    std::string first = reply(40, 0.35);
+    EXPECT_GE(first.size(), 2u);
+    EXPECT_LE(first.size(), 4u);
+    EXPECT_EQ(first[0], '\x02');
+    // A NAK ends the trickle; the repeat goes out at once.
+    const std::string block = answer_block(std::string(kSerialIdentity) + "\r\n", false);
+    EXPECT_EQ(exchange(kNak, block.size(), 0.3), block);
+}
+
+TEST_F(SerialWire, AHangUpEndsTheLineAndTheMetersServeOnANewOne) {
+    const MeterAddress meter{.group = 1, .user = 2};
+    start_line({meter});
+    open_wire();
+    ASSERT_TRUE(server_.inject_fault(meter, sim::SerialFault::kHangUp, 1));
+    send(text_frame("1122", "*RST\n", false));
+    // The old line reads end of file or fails once it has hung up.
+    pollfd entry{.fd = fd_, .events = POLLIN, .revents = 0};
+    ASSERT_EQ(poll(&entry, 1, 3000), 1);
+    EXPECT_NE(entry.revents & POLLHUP, 0);
+    char byte = 0;
+    EXPECT_LE(::read(fd_, &byte, 1), 0);
+    // The new pty may have the old one's number; the old descriptor stays dead.
+    ::close(fd_);
+    open_wire();
+    EXPECT_EQ(exchange(text_frame("1122", "*CLS\n", false), 1), kAck);
+    EXPECT_EQ(received(meter), (std::vector<std::string>{"*CLS\n"}));
+}
+
 }  // namespace
 }  // namespace tovrin::e2e

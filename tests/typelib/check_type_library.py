@@ -116,7 +116,11 @@ def expected(desc, syskind):
 def shown(field, value):
     if field in VT_FIELDS and str(value).lstrip("-").isdigit():
         return f"{value} ({VT_NAMES.get(int(value), '?')})"
-    return f'"{value}"' if isinstance(value, str) else str(value)
+    # Numbers read as numbers whether they came from the dump (text) or the
+    # description; other texts are quoted.
+    if isinstance(value, str) and not value.lstrip("-").isdigit():
+        return f'"{value}"'
+    return str(value)
 
 
 def compare(desc, syskind, records):

@@ -7,6 +7,13 @@
 # (scripts/test-windows.sh makes a fresh one): a prefix created on the fly
 # by parallel tests would race. TOVRIN_WINE_TIMEOUT bounds the run (seconds).
 set -euo pipefail
+# CMake puts the emulator in front of every test command, native helpers such
+# as the Python interpreter too; Wine would run those but always report 0.
+# A program that is no Windows executable (no "MZ" header) runs as it is.
+program=$(command -v "$1" || echo "$1")
+if [ "$(head -c 2 "$program" 2>/dev/null)" != "MZ" ]; then
+  exec "$@"
+fi
 if [ -z "${WINEPREFIX:-}" ] || [ ! -f "${WINEPREFIX}/system.reg" ]; then
   echo "wine-run.sh: WINEPREFIX must name a booted Wine prefix (see scripts/test-windows.sh)" >&2
   exit 2

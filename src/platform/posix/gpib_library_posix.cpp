@@ -1,7 +1,10 @@
 // The NI-488.2 library on Linux and other POSIX systems: linux-gpib's
 // libgpib.so.0 through the normal loader search, or the file named with
-// tovrin_platform_gpib_library, opened with dlopen on first use.
+// tovrin_platform_gpib_library, opened with dlopen. Its functions have the
+// portable signatures already, so the calls are the library's own.
 #include <dlfcn.h>
+
+#include <cstring>
 
 #include "gpib/gpib_library.h"
 
@@ -11,25 +14,8 @@ namespace {
 
 constexpr const char* kDefaultLibrary = "libgpib.so.0";
 
-// linux-gpib's C signatures.
-struct Ni4882Functions {
-    int (*ibdev)(int, int, int, int, int, int);
-    int (*ibonl)(int, int);
-    int (*ibpad)(int, int);
-    int (*ibtmo)(int, int);
-    int (*ibclr)(int);
-    int (*ibeos)(int, int);
-    int (*ibwrt)(int, const void*, long);
-    int (*ibrd)(int, void*, long);
-    int (*ibloc)(int);
-    int (*ibwait)(int, int);
-    int (*ibrsp)(int, char*);
-    int (*ThreadIberr)();
-    long (*ThreadIbcntl)();
-};
-
 void* library_handle = nullptr;
-Ni4882Functions functions = {};
+GpibLibraryCalls calls = {};
 
 template <typename Function>
 bool resolve(Function& target, const char* name) {
@@ -41,77 +27,65 @@ bool resolve(Function& target, const char* name) {
     return true;
 }
 
-void unload() {
-    if (library_handle != nullptr) dlclose(library_handle);
-    library_handle = nullptr;
-    functions = {};
+// The first function the library lacks, or nullptr when it has them all.
+const char* first_missing() {
+    GpibLibraryCalls& c = calls;
+    if (!resolve(c.ibdev, "ibdev")) return "ibdev";
+    if (!resolve(c.ibonl, "ibonl")) return "ibonl";
+    if (!resolve(c.ibpad, "ibpad")) return "ibpad";
+    if (!resolve(c.ibtmo, "ibtmo")) return "ibtmo";
+    if (!resolve(c.ibclr, "ibclr")) return "ibclr";
+    if (!resolve(c.ibeos, "ibeos")) return "ibeos";
+    if (!resolve(c.ibwrt, "ibwrt")) return "ibwrt";
+    if (!resolve(c.ibrd, "ibrd")) return "ibrd";
+    if (!resolve(c.ibloc, "ibloc")) return "ibloc";
+    if (!resolve(c.ibwait, "ibwait")) return "ibwait";
+    if (!resolve(c.ibrsp, "ibrsp")) return "ibrsp";
+    if (!resolve(c.iberr, "ThreadIberr")) return "ThreadIberr";
+    if (!resolve(c.ibcntl, "ThreadIbcntl")) return "ThreadIbcntl";
+    return nullptr;
 }
 
-bool ensure_loaded() {
-    if (library_handle != nullptr) return true;
-    const char* configured = configured_gpib_library_path();
-    const char* name = configured[0] != '\0' ? configured : kDefaultLibrary;
-    library_handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (library_handle == nullptr) return false;
-    bool complete = resolve(functions.ibdev, "ibdev") && resolve(functions.ibonl, "ibonl") &&
-                    resolve(functions.ibpad, "ibpad") && resolve(functions.ibtmo, "ibtmo") &&
-                    resolve(functions.ibclr, "ibclr") && resolve(functions.ibeos, "ibeos") &&
-                    resolve(functions.ibwrt, "ibwrt") && resolve(functions.ibrd, "ibrd") &&
-                    resolve(functions.ibloc, "ibloc") && resolve(functions.ibwait, "ibwait") &&
-                    resolve(functions.ibrsp, "ibrsp") &&
-                    resolve(functions.ThreadIberr, "ThreadIberr") &&
-                    resolve(functions.ThreadIbcntl, "ThreadIbcntl");
-    if (!complete) unload();
-    return complete;
+// "<file>: <what dlerror said>". glibc's text mostly begins with the file
+// already (not when a library it depends on is missing); it is not said
+// twice.
+void explain_open_failure(const char* name, char* why, std::size_t why_size) {
+    const char* system_text = dlerror();
+    if (system_text == nullptr) system_text = "cannot be opened";
+    std::size_t name_length = std::strlen(name);
+    bool names_file = std::strncmp(system_text, name, name_length) == 0 &&
+                      std::strncmp(system_text + name_length, ": ", 2) == 0;
+    if (!names_file) {
+        append_load_failure(why, why_size, name);
+        append_load_failure(why, why_size, ": ");
+    }
+    append_load_failure(why, why_size, system_text);
 }
-
-// Without a library every call fails with ERR, and iberr reads EDVR.
-class LoadedLibrary final : public GpibBus {
-public:
-    int ibdev(int board, int pad, int sad, int tmo, int send_eoi, int eos) override {
-        if (!ensure_loaded()) return -1;
-        return functions.ibdev(board, pad, sad, tmo, send_eoi, eos);
-    }
-    int ibonl(int ud, int online) override {
-        return ensure_loaded() ? functions.ibonl(ud, online) : kIbstaErr;
-    }
-    int ibpad(int ud, int pad) override {
-        return ensure_loaded() ? functions.ibpad(ud, pad) : kIbstaErr;
-    }
-    int ibtmo(int ud, int tmo) override {
-        return ensure_loaded() ? functions.ibtmo(ud, tmo) : kIbstaErr;
-    }
-    int ibclr(int ud) override { return ensure_loaded() ? functions.ibclr(ud) : kIbstaErr; }
-    int ibeos(int ud, int eos) override {
-        return ensure_loaded() ? functions.ibeos(ud, eos) : kIbstaErr;
-    }
-    int ibwrt(int ud, const void* data, long count) override {
-        return ensure_loaded() ? functions.ibwrt(ud, data, count) : kIbstaErr;
-    }
-    int ibrd(int ud, void* buffer, long count) override {
-        return ensure_loaded() ? functions.ibrd(ud, buffer, count) : kIbstaErr;
-    }
-    int ibloc(int ud) override { return ensure_loaded() ? functions.ibloc(ud) : kIbstaErr; }
-    int ibwait(int ud, int mask) override {
-        return ensure_loaded() ? functions.ibwait(ud, mask) : kIbstaErr;
-    }
-    int ibrsp(int ud, char* status_byte) override {
-        return ensure_loaded() ? functions.ibrsp(ud, status_byte) : kIbstaErr;
-    }
-    int iberr() override { return library_handle != nullptr ? functions.ThreadIberr() : kEdvr; }
-    long ibcntl() override { return library_handle != nullptr ? functions.ThreadIbcntl() : 0; }
-};
-
-LoadedLibrary loaded_library;
 
 }  // namespace
 
-GpibBus& loaded_gpib_library() {
-    return loaded_library;
+const GpibLibraryCalls* gpib_library_load(const char* configured_path, char* why,
+                                          std::size_t why_size) {
+    gpib_library_unload();
+    const char* name = configured_path[0] != '\0' ? configured_path : kDefaultLibrary;
+    library_handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library_handle == nullptr) {
+        explain_open_failure(name, why, why_size);
+        return nullptr;
+    }
+    const char* missing = first_missing();
+    if (missing == nullptr) return &calls;
+    append_load_failure(why, why_size, name);
+    append_load_failure(why, why_size, ": no NI-488.2 function ");
+    append_load_failure(why, why_size, missing);
+    gpib_library_unload();
+    return nullptr;
 }
 
-void unload_gpib_library() {
-    unload();
+void gpib_library_unload() {
+    if (library_handle != nullptr) dlclose(library_handle);
+    library_handle = nullptr;
+    calls = {};
 }
 
 }  // namespace tovrin::comm

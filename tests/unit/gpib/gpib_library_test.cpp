@@ -1,5 +1,10 @@
+// The setting of the library file and the loaded library's rules that hold
+// on every operating system; the backends have tests of their own.
 #include "gpib/gpib_library.h"
 
+#include <gmock/gmock.h>
+
+#include <cstring>
 #include <string>
 
 #include "support/driver_fixture.h"
@@ -9,6 +14,7 @@ namespace tovrin::testing {
 namespace {
 
 using core::state;
+using ::testing::HasSubstr;
 
 class GpibLibrarySetting : public FakeBusTest {};
 
@@ -38,24 +44,91 @@ TEST_F(GpibLibrarySetting, DescriptorsKeptByFreeSlotsAreClosedBeforeTheChange) {
 
 class MissingGpibLibrary : public ::testing::Test {
 protected:
-    void SetUp() override { comm::reset_process_state(); }
+    void SetUp() override {
+        comm::reset_process_state();
+        ASSERT_EQ(tovrin_platform_gpib_library(kMissingPath), 0);
+    }
     void TearDown() override { comm::reset_process_state(); }
+
+    static constexpr const char* kMissingPath = "/nonexistent/libtovrin-no-such-gpib.so";
 };
 
 TEST_F(MissingGpibLibrary, AnOpenReportsNoDescriptor) {
-    ASSERT_EQ(tovrin_platform_gpib_library("/nonexistent/libtovrin-no-such-gpib.so"), 0);
     char identity[tovrin_MAX_CMD] = {};
     int instrumentID = 0;
     EXPECT_EQ(tovrin_init_gpib(5, 13, 0, identity, &instrumentID), TOVRIN_ERR_OPEN);
     EXPECT_FALSE(state.table.gpib[1].inUse);
 }
 
-TEST_F(MissingGpibLibrary, ALibraryWithoutTheNi4882FunctionsIsNotUsed) {
-    // libc loads fine but has no ibdev.
-    ASSERT_EQ(tovrin_platform_gpib_library("libc.so.6"), 0);
-    char identity[tovrin_MAX_CMD] = {};
-    int instrumentID = 0;
-    EXPECT_EQ(tovrin_init_gpib(5, 13, 0, identity, &instrumentID), TOVRIN_ERR_OPEN);
+// What the layers above rely on: the calls of a missing library fail as the
+// library's own would, with ERR, iberr EDVR and no bytes moved.
+TEST_F(MissingGpibLibrary, EveryCallFailsWithErrAndIberrReadsEdvr) {
+    comm::GpibBus& bus = comm::loaded_gpib_library();
+    char buffer[8] = {};
+    char status_byte = 0;
+    struct Case {
+        const char* call;
+        int result;
+        int expected;
+    };
+    const Case cases[] = {
+        {.call = "ibdev", .result = bus.ibdev(0, 5, 0, 13, 1, 0), .expected = -1},
+        {.call = "ibonl", .result = bus.ibonl(1, 0), .expected = comm::kIbstaErr},
+        {.call = "ibpad", .result = bus.ibpad(1, 5), .expected = comm::kIbstaErr},
+        {.call = "ibtmo", .result = bus.ibtmo(1, 13), .expected = comm::kIbstaErr},
+        {.call = "ibclr", .result = bus.ibclr(1), .expected = comm::kIbstaErr},
+        {.call = "ibeos", .result = bus.ibeos(1, 0x40A), .expected = comm::kIbstaErr},
+        {.call = "ibwrt", .result = bus.ibwrt(1, "*IDN?\n", 6), .expected = comm::kIbstaErr},
+        {.call = "ibrd", .result = bus.ibrd(1, buffer, sizeof buffer), .expected = comm::kIbstaErr},
+        {.call = "ibloc", .result = bus.ibloc(1), .expected = comm::kIbstaErr},
+        {.call = "ibwait", .result = bus.ibwait(1, 0x4800), .expected = comm::kIbstaErr},
+        {.call = "ibrsp", .result = bus.ibrsp(1, &status_byte), .expected = comm::kIbstaErr},
+        {.call = "iberr", .result = bus.iberr(), .expected = comm::kEdvr},
+        {.call = "ibcntl", .result = static_cast<int>(bus.ibcntl()), .expected = 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.result, c.expected) << c.call;
+}
+
+TEST_F(MissingGpibLibrary, TheReasonNamesTheFileUntilThePathChanges) {
+    EXPECT_STREQ(comm::gpib_library_failure(), "") << "nothing tried yet";
+    EXPECT_EQ(comm::loaded_gpib_library().ibdev(0, 5, 0, 13, 1, 0), -1);
+    EXPECT_THAT(comm::gpib_library_failure(), HasSubstr("libtovrin-no-such-gpib.so"));
+    // iberr and ibcntl report on the failed call and leave its reason alone.
+    comm::loaded_gpib_library().iberr();
+    EXPECT_THAT(comm::gpib_library_failure(), HasSubstr("libtovrin-no-such-gpib.so"));
+    ASSERT_EQ(tovrin_platform_gpib_library("/nonexistent/other.so"), 0);
+    EXPECT_STREQ(comm::gpib_library_failure(), "");
+}
+
+// The bounded text a backend writes its reason with.
+TEST(LoadFailureText, AppendsUntilTheBufferIsFullAndAlwaysEndsInNul) {
+    struct Case {
+        std::size_t size;
+        const char* before;
+        const char* text;
+        const char* after;
+    };
+    const Case cases[] = {
+        {.size = 16, .before = "", .text = "ni4882.dll", .after = "ni4882.dll"},
+        {.size = 16, .before = "a.dll", .text = ": error ", .after = "a.dll: error "},
+        {.size = 8, .before = "a.dll", .text = ": error ", .after = "a.dll: "},
+        {.size = 6, .before = "a.dll", .text = ": error ", .after = "a.dll"},
+        {.size = 1, .before = "", .text = "a.dll", .after = ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char buffer[32];
+        std::memset(buffer, '#', sizeof buffer);
+        std::memcpy(buffer, c.before, std::strlen(c.before) + 1);
+        comm::append_load_failure(buffer, c.size, c.text);
+        EXPECT_STREQ(buffer, c.after);
+        EXPECT_EQ(buffer[c.size], '#') << "wrote past the buffer";
+    }
+    char number[10] = "error ";
+    comm::append_load_failure(number, sizeof number, 126UL);
+    EXPECT_STREQ(number, "error 126");
+    comm::append_load_failure(number, sizeof number, 5UL);
+    EXPECT_STREQ(number, "error 126") << "no room left";
 }
 
 }  // namespace
