@@ -2,8 +2,8 @@
 // magnitude, or by meaning), each with the driver's number for it:
 //
 //     const ChoiceTable kLoads{{{"ohmic", 0}, {"inductive", 1}}};
-//     option->transform(kLoads.validator());   // "--load: capacitive is not one of {ohmic,inductive}"
-//     int load = kLoads.value_of(settings.load);
+//     option->transform(kLoads.validator());   // "--load: capacitive is not one of
+//     {ohmic,inductive}" int load = kLoads.value_of(settings.load);
 //
 // A table may also take the driver's numbers themselves ("--mode 5"), where
 // the option took them before.

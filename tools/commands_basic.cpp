@@ -7,8 +7,16 @@
 #include "exit_codes.h"
 #include "failure_report.h"
 #include "tovrin.h"
+#include "value_checks.h"
 
 namespace tovrin::cli {
+
+namespace {
+
+// The driver sends at most tovrin_MAX_CMD characters in one message.
+constexpr std::size_t kLongestText = tovrin_MAX_CMD;
+
+}  // namespace
 
 bool open_or_report(Session& session, int& exit_status) {
     int status = session.open();
@@ -54,10 +62,10 @@ void add_basic_commands(CLI::App& app, Subcommands& commands) {
     commands.push_back({app.add_subcommand("idn", "print the instrument's identification"),
                         [](Session& session) { return run_idn(session); }});
     CLI::App* send = app.add_subcommand("send", "send a SCPI command, then check the error queue");
-    send->add_option("TEXT", *text, "the command")->required();
+    send->add_option("TEXT", *text, "the command")->required()->check(text_at_most(kLongestText));
     commands.push_back({send, [text](Session& session) { return run_send(session, *text); }});
     CLI::App* query = app.add_subcommand("query", "send a SCPI query and print the answer");
-    query->add_option("TEXT", *text, "the query")->required();
+    query->add_option("TEXT", *text, "the query")->required()->check(text_at_most(kLongestText));
     commands.push_back({query, [text](Session& session) { return run_query(session, *text); }});
 }
 

@@ -104,8 +104,9 @@ void add_cool_command(CLI::App& app, Subcommands& commands) {
     auto options = std::make_shared<CoolOptions>();
     CoolingOptions& recording = options->recording;
     CLI::App* cool = app.add_subcommand(
-        "cool", "record a cooling curve, fit it, tell the hot resistance and the temperature "
-                "rise; write it as CSV and SVG");
+        "cool",
+        "record a cooling curve, fit it, tell the hot resistance and the temperature "
+        "rise; write it as CSV and SVG");
     cool->add_option("--delay", recording.delay_s, "delay before sampling starts, in s")
         ->transform(real_range(0.0, 3600.0))
         ->capture_default_str();
@@ -135,8 +136,7 @@ void add_cool_command(CLI::App& app, Subcommands& commands) {
     cool->add_option("--svg", options->svg_path, "SVG output file")->capture_default_str();
     cool->add_flag("--json", options->json,
                    "the result as one JSON object on stdout (the steps on stderr)");
-    commands.push_back(
-        {cool, [options](Session& session) { return run_cool(session, *options); }});
+    commands.push_back({cool, [options](Session& session) { return run_cool(session, *options); }});
 }
 
 }  // namespace tovrin::cli

@@ -89,8 +89,7 @@ void add_correction_command(CLI::App& app, Subcommands& commands) {
     command->add_flag("--off", options->off, "switch the correction off");
     command->add_flag("--auto", options->automatic, "automatic temperature (the meter's sensor)");
     command
-        ->add_option("--temperature", options->temperature,
-                     "manual temperature in degrees Celsius")
+        ->add_option("--temperature", options->temperature, "manual temperature in degrees Celsius")
         ->transform(real_range(kLowestTemperature, kHighestTemperature))
         ->capture_default_str();
     add_output_options(*command, options->output);

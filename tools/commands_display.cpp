@@ -23,20 +23,19 @@ constexpr int kCalculationOff = -1;
 
 // The driver's display modes 0..8 by what they show; the numbers are taken
 // too.
-const ChoiceTable kModes{
-    {
-        {"off", kCalculationOff},
-        {"ohm-per-m", 0},
-        {"ohm-per-km", 1},
-        {"ohm-per-10ft", 2},
-        {"ohm-per-kft", 3},
-        {"deviation", 4},
-        {"resistivity", 5},
-        {"resistivity-by-mass", 6},
-        {"conductivity", 7},
-        {"conductivity-by-mass", 8},
-    },
-    true};
+const ChoiceTable kModes{{
+                             {"off", kCalculationOff},
+                             {"ohm-per-m", 0},
+                             {"ohm-per-km", 1},
+                             {"ohm-per-10ft", 2},
+                             {"ohm-per-kft", 3},
+                             {"deviation", 4},
+                             {"resistivity", 5},
+                             {"resistivity-by-mass", 6},
+                             {"conductivity", 7},
+                             {"conductivity-by-mass", 8},
+                         },
+                         true};
 const ChoiceTable kOnOff{{{"on", 1}, {"off", 0}}, true};
 
 struct DisplayOptions {

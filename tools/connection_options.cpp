@@ -19,6 +19,9 @@ constexpr char kSimHelp[] =
     "Each call starts a fresh meter: nothing carries over to the next call";
 #endif
 
+// The driver's bound on a device path.
+constexpr std::size_t kLongestDevicePath = 1023;
+
 }  // namespace
 
 void add_connection_options(CLI::App& app, ConnectionOptions& options) {
@@ -35,7 +38,8 @@ void add_connection_options(CLI::App& app, ConnectionOptions& options) {
     in_group(app.add_option("--serial", options.serial_port, "use RS-232 on this COM port")
                  ->transform(int_range(1, 4)));
     in_group(app.add_option("--device", options.serial_device,
-                            "device path of the COM port (default /dev/ttyS<port-1>)"));
+                            "device path of the COM port (default /dev/ttyS<port-1>)")
+                 ->check(text_at_most(kLongestDevicePath)));
     in_group(app.add_option("--baud", options.baud_rate, "baud rate, default 9600")
                  ->transform(int_range(1200, 19200)));
     in_group(app.add_option("--serial-timeout", options.serial_timeout,
@@ -45,8 +49,8 @@ void add_connection_options(CLI::App& app, ConnectionOptions& options) {
                  ->transform(int_range(0, 15)));
     in_group(app.add_option("--user", options.user_address, "serial user address, default 2")
                  ->transform(int_range(0, 15)));
-    in_group(app.add_flag("--bcc", options.block_check,
-                          "serial frames carry a block check character"));
+    in_group(
+        app.add_flag("--bcc", options.block_check, "serial frames carry a block check character"));
     in_group(app.add_flag("--trace", options.trace,
                           "after the command, print the dialogue with the meter on stderr"));
     in_group(app.add_flag("--sim-log", options.sim_log,

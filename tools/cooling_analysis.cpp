@@ -49,8 +49,8 @@ double conductor_constant(const std::string& conductor) {
 void add_cooling_analysis_options(CLI::App& command, CoolingAnalysisOptions& options) {
     command
         .add_option("--coolant", options.coolant_celsius,
-                     "coolant temperature in CEL at the end of the test, for the rise "
-                     "(default: temperature 2)")
+                    "coolant temperature in CEL at the end of the test, for the rise "
+                    "(default: temperature 2)")
         ->transform(finite_real());
     command
         .add_option("--conductor", options.conductor,

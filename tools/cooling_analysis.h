@@ -12,7 +12,7 @@
 namespace tovrin::cli {
 
 struct CoolingAnalysisOptions {
-    double coolant_celsius = NAN;  // NaN: temperature 2 as the meter has it
+    double coolant_celsius = NAN;      // NaN: temperature 2 as the meter has it
     std::string conductor = "copper";  // or "aluminium", or its constant
 };
 

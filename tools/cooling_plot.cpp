@@ -51,13 +51,16 @@ std::string cooling_plot_svg(const CoolingRecord& record) {
     plot.x_label = "time since switch-off in s";
     plot.y_label = "resistance in " + axis.symbol;
     plot.x_from_zero = true;
-    PlotSeries points{.x = curve.times, .y = {}, .style = SeriesStyle::Points,
-                      .colour = "#5b8fd0", .label = "recorded"};
+    PlotSeries points{.x = curve.times,
+                      .y = {},
+                      .style = SeriesStyle::Points,
+                      .colour = "#5b8fd0",
+                      .label = "recorded"};
     for (double value : curve.values) points.y.push_back(value * axis.factor);
     plot.series.push_back(std::move(points));
     if (fitted && !curve.times.empty()) {
-        PlotSeries fitted_law = law(fit, curve.times.front(), curve.times.back(), kCurveSteps,
-                                    axis.factor);
+        PlotSeries fitted_law =
+            law(fit, curve.times.front(), curve.times.back(), kCurveSteps, axis.factor);
         fitted_law.colour = "#b03020";
         fitted_law.label = "fitted law";
         plot.series.push_back(std::move(fitted_law));
@@ -66,8 +69,11 @@ std::string cooling_plot_svg(const CoolingRecord& record) {
         back.colour = "#b03020";
         back.label = "extrapolated to the switch-off";
         plot.series.push_back(std::move(back));
-        PlotSeries hot{.x = {0.0}, .y = {fit.r0 * axis.factor}, .style = SeriesStyle::Marker,
-                       .colour = "#000000", .label = "R0, the resistance at switch-off"};
+        PlotSeries hot{.x = {0.0},
+                       .y = {fit.r0 * axis.factor},
+                       .style = SeriesStyle::Marker,
+                       .colour = "#000000",
+                       .label = "R0, the resistance at switch-off"};
         plot.series.push_back(std::move(hot));
     }
     plot.notes = notes(record);

@@ -47,8 +47,8 @@ int cold_resistance(Session& session, const CoolingOptions& options, CoolingRefe
     return 0;
 }
 
-int temperature(Session& session, int which, double entered, double& celsius_read,
-                bool& measured, std::ostream& out) {
+int temperature(Session& session, int which, double entered, double& celsius_read, bool& measured,
+                std::ostream& out) {
     int id = session.id();
     measured = std::isnan(entered);
     int status = which == 1 ? tovrin_cool_meas_t1(id, measured ? 1 : 0, entered)

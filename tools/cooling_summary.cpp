@@ -19,16 +19,17 @@ std::string how(bool measured) {
     return measured ? " (measured)" : " (entered)";
 }
 
-void add_references(std::vector<SummaryLine>& lines, const CoolingRecord& record,
-                    Symbols symbols) {
+void add_references(std::vector<SummaryLine>& lines, const CoolingRecord& record, Symbols symbols) {
     const CoolingReferences& refs = record.curve.references;
     lines.push_back({SummaryPart::Reference, "cold resistance",
                      raw_value(refs.cold_resistance, refs.cold_unit) + how(refs.cold_measured),
                      engineering(refs.cold_resistance, refs.cold_unit, kDigits, symbols) +
                          how(refs.cold_measured)});
-    lines.push_back({SummaryPart::Reference, "temperature 1", raw_value(refs.t1_celsius, "CEL") + how(refs.t1_measured),
+    lines.push_back({SummaryPart::Reference, "temperature 1",
+                     raw_value(refs.t1_celsius, "CEL") + how(refs.t1_measured),
                      celsius(refs.t1_celsius, 2, symbols) + how(refs.t1_measured)});
-    lines.push_back({SummaryPart::Reference, "temperature 2", raw_value(refs.t2_celsius, "CEL") + how(refs.t2_measured),
+    lines.push_back({SummaryPart::Reference, "temperature 2",
+                     raw_value(refs.t2_celsius, "CEL") + how(refs.t2_measured),
                      celsius(refs.t2_celsius, 2, symbols) + how(refs.t2_measured)});
 }
 
@@ -36,8 +37,11 @@ void add_fit(std::vector<SummaryLine>& lines, const CoolingRecord& record, Symbo
     const CoolingAnalysis& fit = record.analysis;
     const std::string& unit = record.curve.unit;
     bool utf8 = symbols == Symbols::Utf8;
-    lines.push_back({SummaryPart::Result, {}, {}, utf8 ? "fit R(t) = R∞ + (R0 − R∞)·e^(−t/τ):"
-                                  : "fit R(t) = Rinf + (R0 - Rinf) exp(-t/tau):"});
+    lines.push_back({SummaryPart::Result,
+                     {},
+                     {},
+                     utf8 ? "fit R(t) = R∞ + (R0 − R∞)·e^(−t/τ):"
+                          : "fit R(t) = Rinf + (R0 - Rinf) exp(-t/tau):"});
     if (fit.fit_status != 0) {
         std::string text = describe_status(fit.fit_status);
         lines.push_back({SummaryPart::Result, "fit", text, text});
@@ -57,7 +61,10 @@ void add_rise(std::vector<SummaryLine>& lines, const CoolingRecord& record, Symb
     const CoolingAnalysis& rise = record.analysis;
     if (rise.fit_status != 0) return;
     std::string constant = number_text(conductor_constant(record.options.conductor));
-    lines.push_back({SummaryPart::Result, {}, {}, "temperature rise (" + record.options.conductor + ", k = " + constant + "):"});
+    lines.push_back({SummaryPart::Result,
+                     {},
+                     {},
+                     "temperature rise (" + record.options.conductor + ", k = " + constant + "):"});
     if (rise.rise_status != 0) {
         std::string text = describe_status(rise.rise_status);
         lines.push_back({SummaryPart::Result, "rise", text, text});
@@ -67,7 +74,8 @@ void add_rise(std::vector<SummaryLine>& lines, const CoolingRecord& record, Symb
                      celsius(rise.coolant_celsius, 2, symbols)});
     lines.push_back({SummaryPart::Result, "winding", raw_value(rise.winding_celsius, "CEL"),
                      celsius(rise.winding_celsius, 1, symbols)});
-    lines.push_back({SummaryPart::Result, "rise", raw_value(rise.rise_kelvin, "K"), fixed_text(rise.rise_kelvin, 1) + " K"});
+    lines.push_back({SummaryPart::Result, "rise", raw_value(rise.rise_kelvin, "K"),
+                     fixed_text(rise.rise_kelvin, 1) + " K"});
 }
 
 }  // namespace
@@ -77,10 +85,9 @@ std::vector<SummaryLine> cooling_summary(const CoolingRecord& record, Symbols sy
     std::vector<SummaryLine> lines;
     lines.push_back({SummaryPart::Record, "identity", record.identity, record.identity});
     lines.push_back({SummaryPart::Record, "recorded", record.date, record.date});
-    std::string span = curve.times.empty()
-                           ? std::string()
-                           : " from " + number_text(curve.times.front()) + " to " +
-                                 number_text(curve.times.back()) + " s";
+    std::string span = curve.times.empty() ? std::string()
+                                           : " from " + number_text(curve.times.front()) + " to " +
+                                                 number_text(curve.times.back()) + " s";
     std::string records = std::to_string(curve.times.size()) + span +
                           (curve.truncated ? " (more were recorded)" : "");
     lines.push_back({SummaryPart::Record, "records", records, records});

@@ -92,7 +92,8 @@ int correction(Session& session) {
     Reading reading;
     if (take_reading(session, false, reading) != 0) return kExitFailure;
     std::cout << "  copper (3930 ppm/K) at " << celsius(temperature, 1, output_symbols())
-              << ", corrected to " << celsius(20.0, 0, output_symbols()) << ": " << reading_text(reading, OutputStyle::Text, 6) << "\n";
+              << ", corrected to " << celsius(20.0, 0, output_symbols()) << ": "
+              << reading_text(reading, OutputStyle::Text, 6) << "\n";
     if ((status = tovrin_corr_state(id, 0, 1, 0.0)) != 0) {
         return report_failure(session, "correction off", status);
     }

@@ -56,8 +56,8 @@ const char* symbol_of(const UnitSymbol& unit, Symbols symbols) {
 // value rounded to digits significant digits, exactly as it will print.
 double round_significant(double value, int digits) {
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                                digits - 1);
+    auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
     double rounded = value;
     std::from_chars(text, result.ptr, rounded);
     return rounded;
@@ -85,8 +85,8 @@ std::string plain(double value, int digits) {
     double magnitude = std::fabs(value);
     if (magnitude != 0.0 && (magnitude < 1e-3 || magnitude >= 1e6)) {
         char text[64];
-        auto result = std::to_chars(text, text + sizeof text, value,
-                                    std::chars_format::scientific, digits - 1);
+        auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                                    digits - 1);
         return std::string(text, result.ptr);
     }
     return mantissa_text(round_significant(value, digits), digits);

@@ -28,7 +28,8 @@ bool meter_may_know(const Session& session, int status) {
 std::string standard_hint(const Session& session, int status) {
     if (status == TOVRIN_ERR_READ && session.is_open() && !session.serial()) {
         return "no answer within the bus time-out of " +
-               number_text(session.gpib_timeout_seconds()) + " s: the meter may have refused "
+               number_text(session.gpib_timeout_seconds()) +
+               " s: the meter may have refused "
                "the message, or needs a longer --timeout";
     }
     if (status == TOVRIN_ERR_NOT_MEASURING) {
@@ -54,8 +55,7 @@ int check_meter_took(Session& session, const std::string& what) {
     return kExitFailure;
 }
 
-int report_failure(Session& session, const std::string& what, int status,
-                   const std::string& hint) {
+int report_failure(Session& session, const std::string& what, int status, const std::string& hint) {
     StatusSource source = session.is_open() ? StatusSource::Command : StatusSource::Open;
     // Read before anything else reaches the driver: the detail belongs to
     // this failure.

@@ -21,7 +21,8 @@ std::string number_text(double value) {
 std::string fixed_text(double value, int decimals) {
     if (!std::isfinite(value)) return number_text(value);
     char text[kTextSize];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc{}) return number_text(value);
     return std::string(text, result.ptr);
 }

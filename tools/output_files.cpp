@@ -32,7 +32,8 @@ bool check_writable(const std::string& path, std::string& error) {
     errno = 0;
     std::ofstream probe(path, std::ios::binary | std::ios::app);
     if (!probe) {
-        error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+        error =
+            "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
     probe.close();

@@ -38,6 +38,7 @@ double Session::gpib_timeout_seconds() const {
 }
 
 int Session::open() {
+    if (open_) return 0;
     return serial() ? open_serial() : open_gpib();
 }
 
@@ -60,6 +61,10 @@ int Session::open_gpib() {
 }
 
 int Session::open_serial() {
+    if (options_.timeout_s > 0.0) {
+        std::cerr << "tovrin: warning: --timeout is the GPIB bus time-out; over RS-232 "
+                     "--serial-timeout sets the port's\n";
+    }
     std::string device = options_.serial_device;
     if (options_.simulated) {
         if (!start_serial_sim(options_, serial_sim_, device, sim_, setup_error_)) {

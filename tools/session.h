@@ -22,7 +22,8 @@ public:
     // the user's --timeout is shorter.
     void expect_wait(double seconds);
 
-    // Opens the instrument; returns the driver status (0) and prints nothing.
+    // Opens the instrument (once: 0 when it is open already); returns the
+    // driver status (0) and prints nothing but a warning.
     int open();
     bool is_open() const { return open_; }
     bool serial() const { return options_.serial_port > 0; }

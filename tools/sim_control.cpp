@@ -30,7 +30,8 @@ bool SimControl::bind_library(const LibraryFunctions& functions, int address,
                 int total = count(address);
                 for (int index = 0; index < total; ++index) {
                     std::string text(kLongestShownMessage + 1, '\0');
-                    int length = message(address, index, text.data(), static_cast<int>(text.size()));
+                    int length =
+                        message(address, index, text.data(), static_cast<int>(text.size()));
                     if (length >= 0) {
                         text.resize(static_cast<std::size_t>(length));
                     } else {

@@ -38,10 +38,9 @@ bool SimControl::load(const std::string& path, int address, std::string& error) 
             reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_temperature")),
         .set_time_scale =
             reinterpret_cast<int (*)(double)>(dlsym(handle_, "tovrin_sim_set_time_scale")),
-        .message_count =
-            reinterpret_cast<int (*)(int)>(dlsym(handle_, "tovrin_sim_message_count")),
-        .message = reinterpret_cast<int (*)(int, int, char*, int)>(
-            dlsym(handle_, "tovrin_sim_message")),
+        .message_count = reinterpret_cast<int (*)(int)>(dlsym(handle_, "tovrin_sim_message_count")),
+        .message =
+            reinterpret_cast<int (*)(int, int, char*, int)>(dlsym(handle_, "tovrin_sim_message")),
     };
     return bind_library(functions, address, path, error);
 }

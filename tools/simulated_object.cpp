@@ -7,14 +7,16 @@
 namespace tovrin::cli {
 
 void add_simulated_object_options(CLI::App& command, double& resistance_ohm) {
-    command.add_option("--resistance", resistance_ohm,
-                       "with --sim: the test object's resistance in ohms")
+    command
+        .add_option("--resistance", resistance_ohm,
+                    "with --sim: the test object's resistance in ohms")
         ->transform(positive_real());
 }
 
 void add_simulated_temperature_option(CLI::App& command, double& celsius) {
-    command.add_option("--object-temperature", celsius,
-                       "with --sim: the test object's temperature in degrees Celsius")
+    command
+        .add_option("--object-temperature", celsius,
+                    "with --sim: the test object's temperature in degrees Celsius")
         ->transform(finite_real());
 }
 

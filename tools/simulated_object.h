@@ -11,8 +11,8 @@
 namespace tovrin::cli {
 
 struct SimulatedObject {
-    double resistance_ohm = 0.0;         // 0: leave it
-    double temperature_celsius = NAN;    // NaN: leave it
+    double resistance_ohm = 0.0;       // 0: leave it
+    double temperature_celsius = NAN;  // NaN: leave it
 };
 
 // Adds --resistance (ohms, above 0).

@@ -62,8 +62,7 @@ std::string describe_status(int status, StatusSource source) {
     }
     for (const BusError& error : kBusErrors) {
         if (error.number == status) {
-            return numbered(status) + ": NI-488.2 error " + error.name + " (" + error.meaning +
-                   ")";
+            return numbered(status) + ": NI-488.2 error " + error.name + " (" + error.meaning + ")";
         }
     }
     return numbered(status) + ": " + driver_status_text(status);

@@ -52,11 +52,20 @@ std::string escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -90,8 +99,8 @@ private:
 void draw_grid(std::ostream& svg, const Canvas& c) {
     svg << "<g stroke=\"#ddd\">\n";
     for (double v = c.x().low; v <= c.x().high + c.x().step / 2; v += c.x().step) {
-        svg << "<line x1=\"" << c.px(v) << "\" y1=\"" << kTop << "\" x2=\"" << c.px(v)
-            << "\" y2=\"" << kTop + kPlotHeight << "\"/>\n";
+        svg << "<line x1=\"" << c.px(v) << "\" y1=\"" << kTop << "\" x2=\"" << c.px(v) << "\" y2=\""
+            << kTop + kPlotHeight << "\"/>\n";
     }
     for (double v = c.y().low; v <= c.y().high + c.y().step / 2; v += c.y().step) {
         svg << "<line x1=\"" << kLeft << "\" y1=\"" << c.py(v) << "\" x2=\"" << kLeft + kPlotWidth
@@ -121,8 +130,8 @@ void draw_points(std::ostream& svg, const Canvas& c, const PlotSeries& series) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (!finite_point(series, i)) continue;
-        svg << "<circle cx=\"" << c.px(series.x[i]) << "\" cy=\"" << c.py(series.y[i])
-            << "\" r=\"" << (marker ? kMarkerRadius : kPointRadius) << "\"/>\n";
+        svg << "<circle cx=\"" << c.px(series.x[i]) << "\" cy=\"" << c.py(series.y[i]) << "\" r=\""
+            << (marker ? kMarkerRadius : kPointRadius) << "\"/>\n";
     }
     svg << "</g>\n";
 }
@@ -156,8 +165,7 @@ void draw_key(std::ostream& svg, const PlotSeries& series, double y) {
             << (series.style == SeriesStyle::DashedLine ? " stroke-dasharray=\"7,5\"" : "")
             << "/>\n";
     }
-    svg << "<text x=\"" << x + 36 << "\" y=\"" << y << "\">" << escape(series.label)
-        << "</text>\n";
+    svg << "<text x=\"" << x + 36 << "\" y=\"" << y << "\">" << escape(series.label) << "</text>\n";
 }
 
 void draw_legend(std::ostream& svg, const Plot& plot) {

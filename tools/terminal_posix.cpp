@@ -1,8 +1,8 @@
 #include <langinfo.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <clocale>
-#include <strings.h>
 
 #include "engineering_units.h"
 #include "terminal.h"

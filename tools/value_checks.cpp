@@ -92,13 +92,24 @@ CLI::Validator positive_real() {
         "> 0");
 }
 
+CLI::Validator text_at_most(std::size_t longest) {
+    std::string bound = "at most " + std::to_string(longest) + " characters";
+    return CLI::Validator(
+        [longest, bound](std::string& text) -> std::string {
+            if (text.size() <= longest) return {};
+            return "the text has " + std::to_string(text.size()) + " characters, " + bound;
+        },
+        bound);
+}
+
 CLI::Validator positive_up_to(double high) {
     std::string bound = "above 0, at most " + number_text(high);
     return CLI::Validator(
         [high, bound](std::string& text) -> std::string {
             double value = 0.0;
             if (!parse_finite(text, value)) return text + " is not a finite number";
-            if (!(value > 0.0) || value > high) return outside(text, "(0, " + number_text(high) + "]");
+            if (!(value > 0.0) || value > high)
+                return outside(text, "(0, " + number_text(high) + "]");
             return {};
         },
         bound);

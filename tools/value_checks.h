@@ -18,6 +18,8 @@ CLI::Validator real_range(double low, double high);
 CLI::Validator finite_real();
 // A finite real above 0.
 CLI::Validator positive_real();
+// A text of at most `longest` bytes.
+CLI::Validator text_at_most(std::size_t longest);
 // A finite real above 0 and at most high.
 CLI::Validator positive_up_to(double high);
 

@@ -21,9 +21,8 @@ TEST(GpibTimeout, TakesTheSmallestCodeThatCovers) {
         double seconds;
         int code;
     } cases[] = {
-        {1e-7, 1},  {10e-6, 1}, {11e-6, 2},  {0.3, 10},   {0.1 + 0.2, 10}, {0.31, 11},
-        {1.0, 11},  {9.9, 13},  {10.0, 13},  {10.001, 14}, {12.0, 14},     {999.0, 17},
-        {1000.0, 17},
+        {1e-7, 1}, {10e-6, 1}, {11e-6, 2},   {0.3, 10},  {0.1 + 0.2, 10}, {0.31, 11},   {1.0, 11},
+        {9.9, 13}, {10.0, 13}, {10.001, 14}, {12.0, 14}, {999.0, 17},     {1000.0, 17},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gpib_timeout_code(c.seconds), c.code) << c.seconds;
@@ -135,7 +134,10 @@ TEST(ChoiceTable, ListsInItsOwnOrderAndTakesNamesAndNumbers) {
 
 TEST(JsonText, EscapesTextAndWritesNoNumberJsonCannotRead) {
     JsonObject line;
-    line.text("identity", "A \"B\"\\\n").number("value", NAN).number("r", 0.00123457).integer("n", -3);
+    line.text("identity", "A \"B\"\\\n")
+        .number("value", NAN)
+        .number("r", 0.00123457)
+        .integer("n", -3);
     EXPECT_EQ(line.str(),
               "{\"identity\":\"A \\\"B\\\"\\\\\\u000a\",\"value\":null,\"r\":0.00123457,\"n\":-3}");
 }

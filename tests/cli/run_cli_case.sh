@@ -55,6 +55,8 @@ case "$case_name" in
     run 2 --sim compare --nominal nan
     grep -q -- "--nominal: nan is not a finite number" err.txt || fail "NaN refused"
     run 2 --sim compare --classes 1,2,3
+    run 2 --sim send "$(printf 'A%.0s' {1..151})"
+    grep -q "151 characters, at most 150" err.txt || fail "the driver's text bound"
     run 2 --sim measure --range 3m
     grep -q -- "{auto,200u,2m,20m,200m,2,20,200,2k,20k}" err.txt || fail "ranges by magnitude"
     run 2 measure --resistance 0.001
