@@ -30,8 +30,10 @@ ProgressLine::~ProgressLine() {
     }
     wake_.notify_one();
     thread_.join();
-    // Clears the line for what follows.
-    std::fprintf(stderr, "\r\033[K");
+    // Blanks the line for what follows (no terminal escapes: a Windows
+    // console shows them as text).
+    std::string blank = "\r" + std::string(drawn_length_, ' ') + "\r";
+    std::fputs(blank.c_str(), stderr);
     std::fflush(stderr);
 }
 
@@ -44,8 +46,8 @@ void ProgressLine::run() {
     }
 }
 
-void ProgressLine::draw(double elapsed_s) const {
-    std::string line = "\r\033[K  " + text_ + " ";
+void ProgressLine::draw(double elapsed_s) {
+    std::string line = "  " + text_ + " ";
     if (total_s_ > 0.0) {
         double shown = elapsed_s < total_s_ ? elapsed_s : total_s_;
         int filled = static_cast<int>(shown / total_s_ * kBarWidth);
@@ -55,7 +57,12 @@ void ProgressLine::draw(double elapsed_s) const {
     } else {
         line += fixed_text(elapsed_s, 0) + " s";
     }
-    // One write per redraw: stdio's own lock keeps it whole.
+    // Over the last one, padded where that was longer; one write per
+    // redraw, which stdio's own lock keeps whole.
+    std::size_t length = line.size();
+    if (length < drawn_length_) line += std::string(drawn_length_ - length, ' ');
+    drawn_length_ = length > drawn_length_ ? length : drawn_length_;
+    line = "\r" + line;
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }

@@ -23,7 +23,7 @@ public:
 
 private:
     void run();
-    void draw(double elapsed_s) const;
+    void draw(double elapsed_s);
 
     std::string text_;
     double total_s_;
@@ -32,6 +32,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool done_ = false;
+    std::size_t drawn_length_ = 0;  // the longest line drawn, to blank it
     std::thread thread_;
 };
 
