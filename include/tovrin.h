@@ -24,10 +24,11 @@
  * A failure in the middle of a command sequence leaves the commands already
  * sent in effect.
  *
- * Every command goes out through tovrin_send_scpi / tovrin_receive_scpi, which
- * append a line feed. The bus is chosen process-wide by the most recent open
- * call: after tovrin_init_serial every instrumentID addresses the serial side,
- * after tovrin_init_gpib the GPIB side (tovrin_local_gpib is always GPIB).
+ * Every command goes out through the message exchange of tovrin_send_scpi /
+ * tovrin_receive_scpi, which appends a line feed. The bus is chosen
+ * process-wide by the most recent open call: after tovrin_init_serial every
+ * instrumentID addresses the serial side, after tovrin_init_gpib the GPIB
+ * side (tovrin_local_gpib is always GPIB).
  *
  * Text buffers passed out (identification, unit, answer) must hold at least
  * tovrin_MAX_CMD (150) bytes. Pointer arguments must not be NULL.

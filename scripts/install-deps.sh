@@ -3,8 +3,9 @@
 # only what is missing. Safe to run again.
 set -euo pipefail
 
+# mono-mcs and mono-runtime: the C# binding's test, compiled with mcs and run with mono.
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
-          pkgconf doxygen help2man groff-base)
+          pkgconf doxygen help2man groff-base mono-mcs mono-runtime)
 
 missing=()
 for package in "${packages[@]}"; do

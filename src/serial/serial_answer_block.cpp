@@ -1,11 +1,11 @@
 #include "serial/serial_answer_block.h"
 
+#include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
-#include "core/driver_state.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 using core::state;
 
@@ -92,4 +92,4 @@ int receive_answer_block(int port, bool start_taken, BlockReading& block, Answer
     }
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 // One transmission of an answer block as read. The first `kept` bytes of
 // its text (at most kMaxBlockText) are in state.receive_buffer.
@@ -38,4 +38,4 @@ struct AnswerBudget {
 // many blocks were refused before it.
 int receive_answer_block(int port, bool start_taken, BlockReading& block, AnswerBudget& budget);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

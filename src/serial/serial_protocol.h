@@ -3,17 +3,18 @@
 // every answer is fetched with a poll frame and comes back as one block or
 // more, each of which the driver confirms in turn.
 //
-// The exchange operations take an instrumentID; a slot that is not open
-// (10 included) gives 232 and nothing is written. They return their code and
-// leave driver_status to the caller.
+// The exchange operations take the slot as the route resolved it, once per
+// exchange (open_serial_slot): its port and address pair. They return their
+// code.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "core/driver_state.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 // Longest text of one answer block, its line end included, ETX excluded.
 inline constexpr int kMaxBlockText = 149;
@@ -101,36 +102,38 @@ bool holds_reserved_byte(std::string_view text);
 double exchange_bound_seconds(double timeout_seconds);
 
 // The bound of one exchange on slot's port, from construction to
-// destruction; nothing for a slot that is not open.
+// destruction.
 class ExchangeBound {
 public:
-    explicit ExchangeBound(int slot);
+    explicit ExchangeBound(const core::SerialSlot& slot);
     ~ExchangeBound();
     ExchangeBound(const ExchangeBound&) = delete;
     ExchangeBound& operator=(const ExchangeBound&) = delete;
 
 private:
-    int port_ = 0;
+    int port_;
 };
 
 // Builds a PollFrame (empty text) or a TextFrame for the slot and writes it
-// with one write. Returns 0, 230 or 232.
-int serial_send_frame(int slot, const char* selectCode, std::string_view text);
+// with one write. Returns 0 or 230.
+int serial_send_frame(const core::SerialSlot& slot, const char* selectCode, std::string_view text);
 
 // Sends a TextFrame and waits for its ACK, repeating it on NAK (up to
-// nak_retry_limit times) and on stray bytes. Returns 0, 230, 231, 232, 300
-// or 301.
-int serial_send_message(int slot, const char* selectCode, std::string_view text);
+// nak_retry_limit times) and on stray bytes. Returns 0, 230, 231, 300 or
+// 301.
+int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
+                        std::string_view text);
 
 // Reads one answer block, asks for a repeat (NAK) while its block check fails
 // (up to nak_retry_limit times), acknowledges it and hands its text back
 // without its last two characters (the line end), cut to answer_size bytes
-// as a terminated text. Returns 0, 231, 232, 300, 301 (EOT instead of a
-// block; nothing is sent; state.nak_retry_count tells how many blocks were
-// refused before it) or 241 for a block whose text went on past
-// kMaxBlockText: the rest was read to its ETX and dropped, the block
-// acknowledged when its check passed, and the part that fits handed back.
-int serial_read_block(int slot, char* answer, std::size_t answer_size = tovrin_MAX_CMD);
+// as a terminated text. Returns 0, 231, 300, 301 (EOT instead of a block;
+// nothing is sent; state.nak_retry_count tells how many blocks were refused
+// before it) or 241 for a block whose text went on past kMaxBlockText: the
+// rest was read to its ETX and dropped, the block acknowledged when its
+// check passed, and the part that fits handed back.
+int serial_read_block(const core::SerialSlot& slot, char* answer,
+                      std::size_t answer_size = tovrin_MAX_CMD);
 
 // Sends a poll and reads the answer: its blocks in turn, each acknowledged,
 // while the byte after a block is STX (a following block), up to the byte
@@ -138,8 +141,9 @@ int serial_read_block(int slot, char* answer, std::size_t answer_size = tovrin_M
 // text without its last two characters. Returns 0; 241 when the answer does
 // not fit or a block overflowed (the part that fits handed back, the rest
 // read and dropped); 231 with the text of the blocks accepted so far handed
-// back; 230, 232, 300 (after the line fell quiet) or 301 with the answer
+// back; 230, 300 (after the line fell quiet) or 301 with the answer
 // untouched.
-int serial_poll_answer(int slot, const char* selectCode, std::string_view text, char* answer);
+int serial_poll_answer(const core::SerialSlot& slot, const char* selectCode, std::string_view text,
+                       char* answer);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

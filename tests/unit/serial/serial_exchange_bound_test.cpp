@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
 #include "serial/serial_slots.h"
-#include "core/driver_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -67,13 +67,13 @@ protected:
         FakePortTest::SetUp();
         core::init_driver_tables();
         state.interface_kind = tovrin_SERIAL;
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.nak_retry_limit = 5;
         state.block_check_enabled = 1;
         port.on_write_paced = [this](const std::string& written) { return meter.respond(written); };
     }
 
-    void use_timeout(double seconds) { ASSERT_EQ(comm::SetComTime(1, seconds), 0); }
+    void use_timeout(double seconds) { ASSERT_EQ(serial::SetComTime(1, seconds), 0); }
 
     SlowMeter meter;
     char answer[tovrin_MAX_CMD] = {};
@@ -91,8 +91,8 @@ TEST_F(ExchangeBound, AMeterTricklingInEveryReplyIsGivenUpAtTheBound) {
     meter.blocks.assign(6, corrupt_block("TOVRIN\r\n"));
 
     EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), TOVRIN_ERR_READ);
-    EXPECT_LE(port.elapsed(), comm::exchange_bound_seconds(kTimeout));
-    EXPECT_GT(port.elapsed(), comm::exchange_bound_seconds(kTimeout) - kTimeout);
+    EXPECT_LE(port.elapsed(), serial::exchange_bound_seconds(kTimeout));
+    EXPECT_GT(port.elapsed(), serial::exchange_bound_seconds(kTimeout) - kTimeout);
     EXPECT_STREQ(answer, "");
     // 16 frames take 15.4 s, each refused block 2.85 s: the third is
     // not waited for, and asked for no further.
@@ -129,7 +129,7 @@ TEST_F(ExchangeBound, SlowSoundExchangesWithEveryRepeatAreNotCut) {
             EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), 0);
             EXPECT_STREQ(answer, "GOOD");
             EXPECT_EQ(port.writes, expected);
-            EXPECT_LE(port.elapsed() - start, comm::exchange_bound_seconds(c.timeout));
+            EXPECT_LE(port.elapsed() - start, serial::exchange_bound_seconds(c.timeout));
         }
     }
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "serial/serial_slots.h"
 #include "core/driver_state.h"
+#include "serial/serial_slots.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -27,13 +27,26 @@ const std::string kIdnFrame = "\0041122sr\x02*IDN?\n\x03\xDF";
 const std::string kIdnPoll = "\0041122po\x05";
 const std::string kRstFrame = "\0041122sr\x02*RST\n\x03\xF6";
 
+// The protocol operations take the slot as the route resolves it, once per
+// exchange; a slot that does not resolve never reaches them.
+int send_poll_frame(int slot) {
+    const core::SerialSlot* entry = serial::open_serial_slot(slot);
+    return entry == nullptr ? TOVRIN_ERR_NOT_OPEN : serial::serial_send_frame(*entry, "po", "");
+}
+
+int read_block(int slot, char* answer, std::size_t answer_size = tovrin_MAX_CMD) {
+    const core::SerialSlot* entry = serial::open_serial_slot(slot);
+    return entry == nullptr ? TOVRIN_ERR_NOT_OPEN
+                            : serial::serial_read_block(*entry, answer, answer_size);
+}
+
 class SerialProtocol : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
         core::init_driver_tables();
         state.interface_kind = tovrin_SERIAL;
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.nak_retry_limit = 5;
         state.block_check_enabled = 1;
         port.calls.clear();
@@ -73,14 +86,14 @@ TEST_F(SerialProtocol, FramesCarryAddressDigitsSelectCodeAndOptionalCheck) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(visible(c.frame));
-        int slot = comm::serial_open_slot(2, 9600, c.group, c.user);
+        int slot = serial::serial_open_slot(2, 9600, c.group, c.user).slot;
         ASSERT_GT(slot, 1);
         state.block_check_enabled = c.block_check;
         port.writes.clear();
         port.reply(kAck);
         EXPECT_EQ(tovrin_send_scpi(slot, c.message), 0);
         EXPECT_EQ(port.writes, Bytes{c.frame});
-        comm::serial_close_slot(slot);
+        serial::serial_close_slot(slot);
     }
 }
 
@@ -88,7 +101,7 @@ TEST_F(SerialProtocol, PollFrameIsEightBytesWithOrWithoutBlockCheck) {
     for (int block_check : {0, 1}) {
         state.block_check_enabled = block_check;
         port.writes.clear();
-        EXPECT_EQ(comm::serial_send_frame(1, "po", ""), 0);
+        EXPECT_EQ(send_poll_frame(1), 0);
         EXPECT_EQ(port.writes, Bytes{kIdnPoll});
     }
 }
@@ -244,8 +257,8 @@ TEST_F(SerialProtocol, TheWaitForQuietAfterTheNakLimitIsBounded) {
     };
     EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), TOVRIN_ERR_NAK_LIMIT);
     double waited = port.elapsed() - 0.01;  // the pause after the frame's ACK
-    EXPECT_GE(waited, comm::kSettleLimitSeconds - 0.1);
-    EXPECT_LE(waited, comm::kSettleLimitSeconds + 1e-9);
+    EXPECT_GE(waited, serial::kSettleLimitSeconds - 0.1);
+    EXPECT_LE(waited, serial::kSettleLimitSeconds + 1e-9);
     EXPECT_EQ(port.calls.back(), "flush");
 }
 
@@ -259,7 +272,7 @@ TEST_F(SerialProtocol, AnswerLosesItsLastTwoCharacters) {
         SCOPED_TRACE(c.text);
         port.input = answer_block(c.text, true);
         std::snprintf(answer, sizeof answer, "untouched");
-        EXPECT_EQ(comm::serial_read_block(1, answer), 0);
+        EXPECT_EQ(read_block(1, answer), 0);
         EXPECT_STREQ(answer, c.answer);
     }
 }
@@ -267,7 +280,7 @@ TEST_F(SerialProtocol, AnswerLosesItsLastTwoCharacters) {
 TEST_F(SerialProtocol, BlockTextIsBoundedByTheCallersBuffer) {
     char small[4] = {'x', 'x', 'x', 'x'};
     port.input = answer_block("ABCDEFG\r\n", true);
-    EXPECT_EQ(comm::serial_read_block(1, small, sizeof small), 0);
+    EXPECT_EQ(read_block(1, small, sizeof small), 0);
     EXPECT_STREQ(small, "ABC");
 }
 
@@ -288,8 +301,8 @@ TEST_F(SerialProtocol, ExchangesOnSlotsThatAreNotOpenWriteNothing) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(tovrin_send_scpi(slot, "*RST"), TOVRIN_ERR_NOT_OPEN);
         EXPECT_EQ(tovrin_receive_scpi(slot, "*IDN?", answer), TOVRIN_ERR_NOT_OPEN);
-        EXPECT_EQ(comm::serial_send_frame(slot, "po", ""), TOVRIN_ERR_NOT_OPEN);
-        EXPECT_EQ(comm::serial_read_block(slot, answer), TOVRIN_ERR_NOT_OPEN);
+        EXPECT_EQ(send_poll_frame(slot), TOVRIN_ERR_NOT_OPEN);
+        EXPECT_EQ(read_block(slot, answer), TOVRIN_ERR_NOT_OPEN);
     }
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(port.calls.empty());
