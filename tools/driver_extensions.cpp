@@ -17,11 +17,17 @@ constexpr int kTraceMostPieces = 4096;
 }  // namespace
 
 std::string driver_status_text(int status) {
+    return api::status_text(status);
+}
+
+std::string driver_status_message(int status) {
 #ifdef TOVRIN_CLI_HAS_ERROR_MESSAGE
     char text[kTextBuffer] = {};
-    if (tovrin_error_message(status, text) == 0 && text[0] != '\0') return text;
+    if (tovrin_error_message(status, text) == 0) return text;
+#else
+    (void)status;
 #endif
-    return api::status_text(status);
+    return {};
 }
 
 std::string driver_failure_detail() {

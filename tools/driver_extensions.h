@@ -10,8 +10,13 @@
 
 namespace tovrin::cli {
 
-// The driver's text of any status code.
+// The driver's text of any status code from its own table.
 std::string driver_status_text(int status);
+
+// The driver's whole message for a status ("231 ERR_READ: reading from the
+// instrument failed (time-out included)", each reading of a value that has
+// several), from tovrin_error_message; empty where the driver has none.
+std::string driver_status_message(int status);
 
 // What the driver knows of the calling thread's latest failure (function,
 // instrument, bus, cause); empty when it cannot say.

@@ -41,9 +41,29 @@ std::string numbered(int status) {
     return "error " + std::to_string(status);
 }
 
+// The driver's "231 ERR_READ: text" or "-2: text" in the tool's own form,
+// "error 231 (ERR_READ): text", "error -2: text".
+std::string from_driver_message(int status, const std::string& message) {
+    std::string value = std::to_string(status);
+    std::size_t colon = message.find(':');
+    if (message.compare(0, value.size(), value) != 0 || colon == std::string::npos) {
+        return numbered(status) + ": " + message;
+    }
+    std::string name = message.substr(value.size(), colon - value.size());
+    std::size_t first = name.find_first_not_of(' ');
+    std::string text = message.substr(colon + 1);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    if (first == std::string::npos) return numbered(status) + ": " + text;
+    return numbered(status) + " (" + name.substr(first) + "): " + text;
+}
+
 }  // namespace
 
 std::string describe_status(int status, StatusSource source) {
+    // The driver's own message, where it has one, knows every reading.
+    if (std::string message = driver_status_message(status); !message.empty()) {
+        return from_driver_message(status, message);
+    }
     if (status >= kLowestArgumentCheck && status <= -1) {
         return numbered(status) + ": argument check " + std::to_string(-status) +
                " of the call failed (out of range, or a real not finite); nothing was sent";
