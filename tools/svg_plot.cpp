@@ -18,7 +18,7 @@ constexpr double kPlotWidth = 600;
 constexpr double kPlotHeight = 430;
 constexpr double kLegendLeft = kLeft + kPlotWidth + 30;
 constexpr double kLineHeight = 18;
-constexpr double kPointRadius = 2.5;
+constexpr double kPointRadius = 3;
 constexpr double kMarkerRadius = 5;
 
 struct Axis {
@@ -142,7 +142,7 @@ void draw_series(std::ostream& svg, const Canvas& c, const PlotSeries& series) {
         return;
     }
     std::size_t count = std::min(series.x.size(), series.y.size());
-    svg << "<polyline fill=\"none\" stroke=\"" << series.colour << "\" stroke-width=\"1.6\""
+    svg << "<polyline fill=\"none\" stroke=\"" << series.colour << "\" stroke-width=\"1.3\""
         << (series.style == SeriesStyle::DashedLine ? " stroke-dasharray=\"6,4\"" : "")
         << " points=\"";
     for (std::size_t i = 0; i < count; ++i) {
