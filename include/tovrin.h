@@ -460,8 +460,9 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
  * the bound of one exchange (tovrin_send_scpi).
  * At most 100000 records are read in one call (the meter holds far fewer):
  * a record beyond them ends the read-out with 244, the rest of the answer
- * left unread; numbers_ofValues is then written with the count stored over
- * RS-232 and not written over GPIB, as on the other failures. */
+ * left unread (RS-232: after the line has fallen quiet, at most 2 s, and
+ * the input emptied); numbers_ofValues is then written with the count
+ * stored over RS-232 and not written over GPIB, as on the other failures. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec, double* value,
                                                  char* unit, int* numbers_ofValues);
 

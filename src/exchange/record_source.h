@@ -50,6 +50,13 @@ public:
     // the answer ended with a record lost, the failure comes first and the
     // end right after it.
     virtual RecordStep next(int slot, char* record, std::size_t size) = 0;
+
+    // leave_unread: the read-out stops before the answer's end (its record
+    // bound) and runs no more next. A source whose instrument goes on
+    // sending leaves the line so that the next exchange does not meet the
+    // rest (RS-232: waits for quiet and empties the input); the others do
+    // nothing.
+    virtual void leave_unread(int /*slot*/) {}
 };
 
 }  // namespace tovrin::exchange

@@ -75,6 +75,7 @@ core::CallResult read_out(int instrumentID, const CurveOutputs& out) {
         if (step.kind == exchange::RecordStep::kEnd) break;
         // The rest of such an answer is left unread: it has no end to read to.
         if (records_read++ == kMaxRecordsRead) {
+            source.leave_unread(instrumentID);
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
             return TOVRIN_ERR_RECORD_LIMIT;
         }

@@ -77,14 +77,12 @@ private:
     bool overflowed_ = false;
 };
 
-// After the NAK limit the instrument repeats the refused block once more;
-// that repeat is waited for and dropped here, not met by the next exchange.
+}  // namespace
+
 void settle_line(int port) {
     double quiet = std::min(com_port_timeout(port), kQuietIntervalSeconds);
     drain_until_quiet(port, quiet, kSettleLimitSeconds);
 }
-
-}  // namespace
 
 char address_digit(int address) {
     return kHexDigits[address & 0x0F];
@@ -171,7 +169,20 @@ int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
         if (code != 0) return code;
         int reply = ComRdByte(port);
         if (GetRs232Err() != 0) return TOVRIN_ERR_READ;
-        Delay(kReplyPauseSeconds);
+        // Line noise is not the reply: the real one may still follow it
+        // (a late byte of an earlier reply can come just before our ACK),
+        // and a repeat would hand the instrument the frame twice. The
+        // frame goes again only when nothing follows within the time-out,
+        // without counting against the NAK limit, but a line that never
+        // stops is given up.
+        for (;;) {
+            Delay(kReplyPauseSeconds);
+            if (reply == ACK || reply == NAK || reply == EOT) break;
+            if (stray_replies == kMaxStrayReplies) return TOVRIN_ERR_NAK_LIMIT;
+            ++stray_replies;
+            reply = ComRdByte(port);
+            if (GetRs232Err() != 0) break;
+        }
         switch (reply) {
             case ACK:
                 return 0;
@@ -182,11 +193,7 @@ int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
                 ++state.nak_retry_count;
                 break;
             default:
-                // Line noise: the frame goes again, without counting against
-                // the NAK limit, but a line that never stops is given up.
-                if (stray_replies == kMaxStrayReplies) return TOVRIN_ERR_NAK_LIMIT;
-                ++stray_replies;
-                break;
+                break;  // noise and nothing after it
         }
         // No repeat once the exchange's bound has passed.
         if (exchange_bound_passed(port)) return TOVRIN_ERR_READ;

@@ -18,8 +18,13 @@ namespace tovrin::serial {
 
 // Longest text of one answer block, its line end included, ETX excluded.
 inline constexpr int kMaxBlockText = 149;
-// Replies to a text frame other than ACK, NAK and EOT are answered with the
-// frame again, but no more often than this in one exchange.
+// Bytes before an answer block's STX that are skipped as line noise; one
+// more ends the read (231). As many as a block's text.
+inline constexpr int kMaxNoiseBytes = kMaxBlockText;
+// Replies to a text frame other than ACK, NAK and EOT are noise: the real
+// reply is waited for behind each of them for up to one port time-out, and
+// only when none comes is the frame sent again. No more than this many are
+// taken in one exchange.
 inline constexpr int kMaxStrayReplies = 10;
 // The pause after every reply byte to a text frame, before acting on it.
 inline constexpr double kReplyPauseSeconds = 0.01;
@@ -39,7 +44,8 @@ inline constexpr double kReplyPauseSeconds = 0.01;
 //   an answer too long for one block has a second one, started by the
 //     byte after the first and read in one time-out:                 2
 //   the byte after the last block (EOT):                             1
-// Stray replies are line noise, not part of a sound exchange. The
+// Stray replies are line noise, not part of a sound exchange (each may
+// cost one time-out of waiting for the reply behind it). The
 // allowance holds the pauses after the reply bytes (6 x 10 ms) and the
 // scheduling slack of each wait, and lets a time-out of 0 (take what has
 // arrived, wait for nothing) still repeat a frame or a block.
@@ -54,6 +60,11 @@ inline constexpr double kExchangeAllowanceSeconds = 0.25;
 // exchange.
 inline constexpr double kQuietIntervalSeconds = 0.2;
 inline constexpr double kSettleLimitSeconds = 2.0;
+
+// That wait on port: what the instrument still sends after an exchange
+// that failed, or a read-out left unread at its record bound, is dropped
+// here instead of meeting the next exchange.
+void settle_line(int port);
 
 // Bytes of every kind read for one answer (start bytes, text kept and
 // dropped, ETX, check characters): an instrument that never ends a block,
@@ -119,7 +130,8 @@ private:
 int serial_send_frame(const core::SerialSlot& slot, const char* selectCode, std::string_view text);
 
 // Sends a TextFrame and waits for its ACK, repeating it on NAK (up to
-// nak_retry_limit times) and on stray bytes. Returns 0, 230, 231, 300 or
+// nak_retry_limit times) and on stray bytes that no reply follows within
+// the time-out (up to kMaxStrayReplies in all). Returns 0, 230, 231, 300 or
 // 301.
 int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
                         std::string_view text);

@@ -64,6 +64,12 @@ public:
         return RecordStep{.kind = RecordStep::kEnd, .code = 0};
     }
 
+    // The last record was acknowledged, so the instrument's next block is
+    // already on its way.
+    void leave_unread(int slot) override {
+        if (const core::SerialSlot* entry = open_serial_slot(slot)) settle_line(entry->comPort);
+    }
+
 private:
     RecordStep end_after_failure(int code) {
         ended_ = true;

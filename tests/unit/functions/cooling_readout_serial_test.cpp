@@ -288,7 +288,9 @@ TEST_F(CoolingReadoutSerial, ASlotThatIsNotOpenGetsNothingOnTheLine) {
 // A meter that streams record blocks without end: at most 100000 records
 // are read in one call, stored or dropped; one more ends the read-out with
 // 244, numbers_ofValues written with the records stored, as the other
-// RS-232 failures do.
+// RS-232 failures do. The last record was acknowledged, so the meter's next
+// block is already on the line: the read-out waits for quiet and empties
+// the input, leaving nothing for the next exchange to meet.
 TEST_F(CoolingReadoutSerial, AnAnswerOfMoreThan100000RecordsEndsAtTheRecordBound) {
     constexpr int kBound = 100000;
     constexpr int kStreamed = kBound + 10;  // where the meter's stream ends
@@ -330,6 +332,10 @@ TEST_F(CoolingReadoutSerial, AnAnswerOfMoreThan100000RecordsEndsAtTheRecordBound
         EXPECT_EQ(port.writes[1], kPoll);
         EXPECT_EQ(port.writes.back(), kAck);
         EXPECT_EQ(many_times[static_cast<std::size_t>(c.count)], kGuard);
+        EXPECT_TRUE(port.input.empty());
+        if (c.status == TOVRIN_ERR_RECORD_LIMIT) {
+            EXPECT_EQ(port.calls.back(), "flush");
+        }
     }
     port.on_write = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/driver_state.h"
+#include "serial/serial_port.h"
 #include "serial/serial_slots.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
@@ -131,6 +132,14 @@ TEST_F(SerialProtocol, RepliesToATextFrameAreCountedAndBounded) {
         {"ten stray bytes are repeated", ten_strays_then_ack, 11, 0},
         {"the eleventh stray byte ends it", Bytes(11, "\x7F"), 11, TOVRIN_ERR_NAK_LIMIT},
         {"a silent instrument times out", {}, 1, TOVRIN_ERR_READ},
+        // A reply behind a stray byte is the reply: the frame is not
+        // repeated, so the instrument does not take it twice.
+        {"an ACK behind a stray byte takes the frame", {"\x7F" + kAck}, 1, 0},
+        {"a NAK behind a stray byte is counted", {"?" + kNak, "?" + kAck}, 2, 0},
+        {"EOT behind a stray byte refuses the frame", {"?" + kEot}, 1, TOVRIN_ERR_EOT},
+        {"ten stray bytes in a row, then the ACK", {std::string(10, '?') + kAck}, 1, 0},
+        {"an eleventh stray byte in a row ends it", {std::string(11, '?')}, 1,
+         TOVRIN_ERR_NAK_LIMIT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,8 +151,48 @@ TEST_F(SerialProtocol, RepliesToATextFrameAreCountedAndBounded) {
         EXPECT_EQ(port.writes, Bytes(c.frames_sent, kRstFrame));
         // The input queue is emptied before the first transmission only.
         EXPECT_EQ(port.calls_starting("flush").size(), 1u);
-        EXPECT_EQ(port.calls_starting("sleep 0.01").size(), c.replies.size());
+        // One pause after each reply byte.
+        std::size_t reply_bytes = 0;
+        for (const std::string& reply : c.replies) reply_bytes += reply.size();
+        EXPECT_EQ(port.calls_starting("sleep 0.01").size(), reply_bytes);
     }
+}
+
+// A stray byte, then the ACK a moment later (a late byte of an earlier
+// reply just before ours): the ACK is waited for within the time-out, and
+// the frame goes once. Only when nothing follows for a whole time-out is
+// the frame repeated.
+TEST_F(SerialProtocol, TheReplyBehindAStrayByteIsWaitedForWithinTheTimeout) {
+    constexpr double kTimeout = 0.2;
+    ASSERT_EQ(serial::SetComTime(1, kTimeout), 0);
+    struct Case {
+        const char* what;
+        double ack_after;  // the ACK's delay behind the stray byte
+        std::size_t frames_sent;
+    };
+    const Case cases[] = {
+        {"the ACK within the time-out", 0.9 * kTimeout, 1},
+        {"the ACK after it", 1.5 * kTimeout, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        port.writes.clear();
+        port.input.clear();
+        bool first = true;
+        port.on_write_paced = [&](const std::string&) -> std::vector<FakeSerialPort::Piece> {
+            if (!first) return {};
+            first = false;
+            return {{0.01, "?"}, {c.ack_after, kAck}};
+        };
+        double start = port.elapsed();
+        EXPECT_EQ(tovrin_send_scpi(1, "*RST"), 0);
+        EXPECT_EQ(port.writes, Bytes(c.frames_sent, kRstFrame));
+        // The repeat went after one time-out of waiting behind the stray byte.
+        if (c.frames_sent == 2) {
+            EXPECT_GE(port.elapsed() - start, 0.01 + kTimeout);
+        }
+    }
+    port.on_write_paced = nullptr;
 }
 
 TEST_F(SerialProtocol, AnswerBlocksAreCheckedAndRepeatedOnNak) {
@@ -197,12 +246,45 @@ TEST_F(SerialProtocol, AnswerBlocksAreCheckedAndRepeatedOnNak) {
          TOVRIN_ERR_READ,
          ""},
         {"a silent instrument times out", 1, {kAck}, {}, TOVRIN_ERR_READ, ""},
-        {"any start byte but EOT opens a block",
+        // The block starts at its STX: noise before it is skipped, with the
+        // check on or off, and never becomes part of the answer.
+        {"noise before the STX is skipped",
          1,
-         {kAck, "X" + answer_block("OK\r\n", true).substr(1), kEot},
+         {kAck, "?" + answer_block("OK\r\n", true), kEot},
          {kAck},
          0,
          "OK"},
+        {"noise before the STX is skipped without the check",
+         0,
+         {kAck, std::string("?\x7F") + kAck + answer_block("OK\r\n", false), kEot},
+         {kAck},
+         0,
+         "OK"},
+        {"noise as long as a block is skipped",
+         0,
+         {kAck, std::string(serial::kMaxNoiseBytes, '?') + answer_block("OK\r\n", false), kEot},
+         {kAck},
+         0,
+         "OK"},
+        {"one noise byte more ends the read",
+         0,
+         {kAck, std::string(serial::kMaxNoiseBytes + 1, '?') + answer_block("OK\r\n", false)},
+         {},
+         TOVRIN_ERR_READ,
+         ""},
+        // A block whose STX was lost is not taken from its middle.
+        {"a block without its STX is not read",
+         1,
+         {kAck, answer_block("OK\r\n", true).substr(1)},
+         {},
+         TOVRIN_ERR_READ,
+         ""},
+        {"EOT after noise refuses the answer",
+         1,
+         {kAck, "??" + kEot},
+         {},
+         TOVRIN_ERR_EOT,
+         "untouched"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
