@@ -6,7 +6,7 @@ set -euo pipefail
 tool=$1
 dir=$2
 case_name=$3
-header=${4:-}
+case_argument=${4:-}  # the case's own: a version, a header
 rm -rf "$dir" && mkdir -p "$dir" && cd "$dir"
 export LC_ALL=C.UTF-8
 
@@ -63,8 +63,6 @@ case "$case_name" in
     grep -q -- "need --sim" err.txt || fail "--resistance without --sim"
     run 0 --help
     grep -q "Exit status: 0 success; 1 the meter" out.txt || fail "exit statuses in --help"
-    run 0 --version
-    grep -qE "^tovrin [0-9]+\.[0-9]+\.[0-9]+$" out.txt || fail "--version"
     ;;
   measure)
     run 0 --sim measure --range 2m --resistance 0.0015 -n 3 --csv
@@ -183,7 +181,7 @@ assert abs(r["winding_cel"]-97.4)<0.05 and abs(r["rise_k"]-77.4)<0.05, r' ||
     true
     ;;
   trace)
-    if grep -q "tovrin_trace_enable(" "$header"; then
+    if grep -q "tovrin_trace_enable(" "$case_argument"; then
       run 0 --sim --trace idn
       grep -qF "*IDN?" err.txt || fail "the trace shows the identity query"
     else
@@ -208,6 +206,11 @@ assert abs(r["winding_cel"]-97.4)<0.05 and abs(r["rise_k"]-77.4)<0.05, r' ||
     grep -q "hot resistance at switch-off" out.txt || fail "cooling fit"
     [ -s demo_cooling_curve.svg ] || fail "cooling plot written"
     grep -q "done" out.txt || fail "demo finished"
+    ;;
+  version)
+    # The driver's version as the build's project() gives it.
+    run 0 --version
+    grep -qx "tovrin $case_argument" out.txt || fail "tovrin $case_argument"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
