@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "driver_extensions.h"
+#include "driver_diagnostics.h"
 #include "exit_codes.h"
 #include "meter_errors.h"
 #include "number_text.h"
@@ -24,13 +24,13 @@ bool meter_may_know(const Session& session, int status) {
     return status == TOVRIN_ERR_READ && !session.serial();
 }
 
-// What a person can do about some failures.
-std::string standard_hint(const Session& session, int status) {
+// What a person can do about some failures. The driver's detail, where it
+// gives one, already says what the meter did.
+std::string standard_hint(const Session& session, int status, bool detailed) {
     if (status == TOVRIN_ERR_READ && session.is_open() && !session.serial()) {
         return "no answer within the bus time-out of " +
-               number_text(session.gpib_timeout_seconds()) +
-               " s: the meter may have refused "
-               "the message, or needs a longer --timeout";
+               number_text(session.gpib_timeout_seconds()) + " s (--timeout sets it)" +
+               (detailed ? "" : ": the meter may have refused the message");
     }
     if (status == TOVRIN_ERR_NOT_MEASURING) {
         return "the meter ended no measurement: it may have refused one, or the bus time-out "
@@ -56,13 +56,12 @@ int check_meter_took(Session& session, const std::string& what) {
 }
 
 int report_failure(Session& session, const std::string& what, int status, const std::string& hint) {
-    StatusSource source = session.is_open() ? StatusSource::Command : StatusSource::Open;
     // Read before anything else reaches the driver: the detail belongs to
     // this failure.
     std::string detail = driver_failure_detail();
-    std::cerr << "tovrin: " << what << " failed: " << describe_status(status, source) << "\n";
+    std::cerr << "tovrin: " << what << " failed: " << describe_status(status) << "\n";
     if (!detail.empty()) std::cerr << "tovrin:   " << detail << "\n";
-    std::string advice = hint.empty() ? standard_hint(session, status) : hint;
+    std::string advice = hint.empty() ? standard_hint(session, status, !detail.empty()) : hint;
     if (!advice.empty()) std::cerr << "tovrin:   " << advice << "\n";
     if (meter_may_know(session, status)) print_meter_errors(read_meter_errors(session));
     return kExitFailure;

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "driver_extensions.h"
+#include "driver_diagnostics.h"
 
 namespace tovrin::cli {
 
@@ -38,11 +38,6 @@ bool start_wire_log(const ConnectionOptions& options) {
         return false;
     }
     if (!options.trace) return true;
-    if (!driver_has_trace()) {
-        std::cerr << "tovrin: --trace: this driver keeps no I/O trace (tovrin_trace_enable); "
-                     "with --sim, --sim-log shows what the meter received\n";
-        return false;
-    }
     if (!driver_trace_enable()) {
         std::cerr << "tovrin: --trace: the driver did not switch its trace on\n";
         return false;
@@ -52,7 +47,7 @@ bool start_wire_log(const ConnectionOptions& options) {
 
 void print_wire_log(const Session& session) {
     const ConnectionOptions& options = session.options();
-    if (options.trace && driver_has_trace()) {
+    if (options.trace) {
         std::string trace = driver_trace_read();
         std::cerr << "tovrin: the dialogue with the meter:\n" << trace;
         if (!trace.empty() && trace.back() != '\n') std::cerr << "\n";

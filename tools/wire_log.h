@@ -1,5 +1,5 @@
 // What went over the wire, for the user to look at after the command:
-// --trace, the driver's I/O trace (where the driver keeps one), and
+// --trace, the driver's I/O trace of every bus call, and
 // --sim-log, the messages the simulated meter received.
 #pragma once
 
@@ -8,7 +8,7 @@
 namespace tovrin::cli {
 
 // Before the command: switches the trace on when asked. False, with a
-// message, when it was asked of a driver that has none.
+// message, when the driver refused it or --sim-log came without --sim.
 bool start_wire_log(const ConnectionOptions& options);
 
 // After the command: prints what was asked for on stderr.

@@ -6,7 +6,7 @@ set -euo pipefail
 tool=$1
 dir=$2
 case_name=$3
-case_argument=${4:-}  # the case's own: a version, a header
+case_argument=${4:-}  # the case's own: a version
 rm -rf "$dir" && mkdir -p "$dir" && cd "$dir"
 export LC_ALL=C.UTF-8
 
@@ -98,13 +98,15 @@ case "$case_name" in
     run 1 --sim --timeout 0.5 query "FOO?"
     grep -qF 'querying "FOO?" failed: error 231 (ERR_READ): reading from the instrument failed' \
       err.txt || fail "status, name and text"
-    grep -qF "no answer within the bus time-out of 1 s: the meter may have refused" err.txt ||
-      fail "the time-out in use"
+    grep -qF "no answer within the bus time-out of 1 s" err.txt || fail "the time-out in use"
     grep -qxF 'tovrin:   the meter says: -113,"Undefined header"' err.txt || fail "query refused"
     run 1 --sim measure --range 2m --resistance 0.005
     # The meter's error 21, as the tool or the driver's message words it.
     grep -qE "error 321\b.*\b21\b" err.txt || fail "over range"
     grep -qF -- "--range auto picks a range" err.txt || fail "over-range hint"
+    grep -qF '21,"Overrange"' err.txt || fail "the meter's text through the driver's detail"
+    run 1 --serial 1 --device /nonexistent/tty idn
+    grep -qF "/nonexistent/tty: No such file or directory" err.txt || fail "the open's cause"
     ;;
   serial_meter_says)
     run 1 --serial 1 --sim send BOGUS
@@ -181,13 +183,12 @@ assert abs(r["winding_cel"]-97.4)<0.05 and abs(r["rise_k"]-77.4)<0.05, r' ||
     true
     ;;
   trace)
-    if grep -q "tovrin_trace_enable(" "$case_argument"; then
-      run 0 --sim --trace idn
-      grep -qF "*IDN?" err.txt || fail "the trace shows the identity query"
-    else
-      run 2 --sim --trace idn
-      grep -qF "keeps no I/O trace" err.txt || fail "--trace refused on a driver without it"
-    fi
+    # The driver's trace after the command, over each bus: the identity
+    # query as it went out.
+    run 0 --sim --trace idn
+    grep -qE 'GPIB 1 ibwrt .*"\*IDN\?\\n"$' err.txt || fail "the GPIB trace"
+    run 0 --serial 1 --sim --trace idn
+    grep -qE 'RS232 1 ComWrt .*\*IDN\?' err.txt || fail "the RS-232 trace"
     ;;
   serial_measure)
     run 0 --serial 1 --sim --bcc measure --resistance 0.0025 --range 20m -n 2 --raw
