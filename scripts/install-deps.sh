@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
-          pkgconf doxygen help2man groff-base)
+          pkgconf doxygen help2man groff-base dpkg-dev file lintian unzip)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds tovrin and runs every test twice: once as
 # built, once under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# cross-builds tovrin.dll for x64 and x86 and runs the Windows tests under Wine.
+# cross-builds tovrin.dll for x64 and x86 and runs the Windows tests under Wine;
+# last builds the Debian packages and the Windows zips and checks them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,3 +22,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTOVRIN_SANITIZE=ON
 echo "== tovrin.dll for x64 and x86: cross build and tests under Wine =="
 bash scripts/test-windows.sh
+echo "== Debian packages and Windows zips: build and check =="
+bash scripts/test-packages.sh
