@@ -45,12 +45,28 @@ def param_note(desc, function, param):
     return None
 
 
+def unchecked_remark(function):
+    """For a call that writes into a caller's buffer or array: nothing here
+    checks its size, and the safe layer that does."""
+    written = [p["name"] for p in function["params"]
+               if p["type"] == "buffer" or p["type"].endswith("_array_out")]
+    if not written:
+        return None
+    import emit_csharp_wrapper  # it builds on this module
+    return (f"Unchecked: nothing here sizes {', '.join(written)}; smaller than noted, the "
+            f"library writes past the end into the managed heap. "
+            f"{emit_csharp_wrapper.safe_call(function)}")
+
+
 def function_lines(desc, function):
     lines = [f"        /// <summary>{escape(function['help'])}</summary>"]
     for param in function["params"]:
         note = param_note(desc, function, param)
         if note:
             lines.append(f'        /// <param name="{param["name"]}">{note}</param>')
+    remark = unchecked_remark(function)
+    if remark:
+        lines.append(f"        /// <remarks>{escape(remark)}</remarks>")
     args = ", ".join(f"{CSHARP_TYPES[p['type']]} {identifier(p['name'])}"
                      for p in function["params"])
     lines.append("        " + IMPORT.format(dll=desc["dll"]))

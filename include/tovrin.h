@@ -24,10 +24,11 @@
  * A failure in the middle of a command sequence leaves the commands already
  * sent in effect.
  *
- * Every command goes out through tovrin_send_scpi / tovrin_receive_scpi, which
- * append a line feed. The bus is chosen process-wide by the most recent open
- * call: after tovrin_init_serial every instrumentID addresses the serial side,
- * after tovrin_init_gpib the GPIB side (tovrin_local_gpib is always GPIB).
+ * Every command goes out through the message exchange of tovrin_send_scpi /
+ * tovrin_receive_scpi, which appends a line feed. The bus is chosen
+ * process-wide by the most recent open call: after tovrin_init_serial every
+ * instrumentID addresses the serial side, after tovrin_init_gpib the GPIB
+ * side (tovrin_local_gpib is always GPIB).
  *
  * Text buffers passed out (identification, unit, answer) must hold at least
  * tovrin_MAX_CMD (150) bytes. Pointer arguments must not be NULL.
@@ -459,8 +460,9 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_start(int instrumentID);
  * the bound of one exchange (tovrin_send_scpi).
  * At most 100000 records are read in one call (the meter holds far fewer):
  * a record beyond them ends the read-out with 244, the rest of the answer
- * left unread; numbers_ofValues is then written with the count stored over
- * RS-232 and not written over GPIB, as on the other failures. */
+ * left unread (RS-232: after the line has fallen quiet, at most 2 s, and
+ * the input emptied); numbers_ofValues is then written with the count
+ * stored over RS-232 and not written over GPIB, as on the other failures. */
 TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec, double* value,
                                                  char* unit, int* numbers_ofValues);
 

@@ -3,8 +3,13 @@
 # only what is missing. Safe to run again.
 set -euo pipefail
 
+# mono-mcs and mono-runtime: the C# binding's test, compiled with mcs and run with mono.
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
-          pkgconf doxygen help2man groff-base dpkg-dev file lintian unzip)
+          pkgconf doxygen help2man groff-base mono-mcs mono-runtime
+          dpkg-dev file lintian unzip)
+# The fuzz targets: clang and its runtime libraries (libFuzzer, the
+# sanitizers), which clang installed without recommended packages lacks.
+packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -94,11 +94,13 @@ namespace TovrinDriver
         // Initialize
         /// <summary>Initialize GPIB</summary>
         /// <param name="instrumentIDString">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes instrumentIDString; smaller than noted, the library writes past the end into the managed heap. Meter.OpenGpib sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_init_gpib(int address, int timeout, int reset, StringBuilder instrumentIDString, out int instrumentID);
 
         /// <summary>Initialize Serial</summary>
         /// <param name="instrumentIDString">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes instrumentIDString; smaller than noted, the library writes past the end into the managed heap. Meter.OpenSerial sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_init_serial(int COMPort, int baudRate, double timeout_seconds, int blockCheck, int groupAddress, int userAddress, StringBuilder instrumentIDString, int reset, out int instrumentID);
 
@@ -130,6 +132,7 @@ namespace TovrinDriver
 
         /// <summary>Measure Read</summary>
         /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes unit; smaller than noted, the library writes past the end into the managed heap. Meter.MeasRead sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_meas_read(int instrumentID, out double measuredValue, StringBuilder unit);
 
@@ -161,6 +164,7 @@ namespace TovrinDriver
 
         /// <summary>Comparator Data</summary>
         /// <param name="data">Array with at least 4 elements.</param>
+        /// <remarks>Unchecked: nothing here sizes data; smaller than noted, the library writes past the end into the managed heap. Meter.GetCompData sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_get_comp_data(int instrumentID, [Out] int[] data);
 
@@ -175,6 +179,7 @@ namespace TovrinDriver
 
         /// <summary>Class. Comparator Data</summary>
         /// <param name="data">Array with at least 10 elements.</param>
+        /// <remarks>Unchecked: nothing here sizes data; smaller than noted, the library writes past the end into the managed heap. Meter.GetClassCompData sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_get_class_comp_data(int instrumentID, [Out] int[] data);
 
@@ -197,6 +202,7 @@ namespace TovrinDriver
 
         /// <summary>C-Measure Read Rcool</summary>
         /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes unit; smaller than noted, the library writes past the end into the managed heap. Meter.CoolReadRK sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_RK(int instrumentID, out double value, StringBuilder unit);
 
@@ -232,6 +238,7 @@ namespace TovrinDriver
         /// <param name="timesec">Array with room for every value the call can return; numbers_ofValues receives the count.</param>
         /// <param name="value">Array with room for every value the call can return; numbers_ofValues receives the count.</param>
         /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes timesec, value, unit; smaller than noted, the library writes past the end into the managed heap. The Meter leaves this call out: no array can be sized for it beforehand.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_meas(int instrumentID, [Out] double[] timesec, [Out] double[] value, StringBuilder unit, out int numbers_ofValues);
 
@@ -276,6 +283,7 @@ namespace TovrinDriver
 
         /// <summary>Receive a SCPI-Message</summary>
         /// <param name="answer_fromSlave">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes answer_fromSlave; smaller than noted, the library writes past the end into the managed heap. Meter.ReceiveScpi sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_receive_scpi(int instrumentID, string sendSCPIMessage, StringBuilder answer_fromSlave);
 
@@ -297,6 +305,7 @@ namespace TovrinDriver
         /// <param name="timesec">Array with at least maxValues elements.</param>
         /// <param name="value">Array with at least maxValues elements.</param>
         /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes timesec, value, unit; smaller than noted, the library writes past the end into the managed heap. Meter.CoolReadMeasMax sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_meas_max(int instrumentID, [Out] double[] timesec, [Out] double[] value, StringBuilder unit, int maxValues, out int numbers_ofValues);
 

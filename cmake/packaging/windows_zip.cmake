@@ -16,8 +16,15 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_COMPONENTS_ALL runtime development tools windows_extras)
 
-# Not in a plain cmake --install (EXCLUDE_FROM_ALL), only in the zip.
-install(FILES ${PROJECT_SOURCE_DIR}/api/generated/Tovrin.cs ${PROJECT_SOURCE_DIR}/api/generated/Tovrin.bas
+# Not in a plain cmake --install (EXCLUDE_FROM_ALL), only in the zip. C#:
+# the P/Invoke declarations and the Meter class over them, whose two
+# hand-written parts compile with it. The simulated meter's C# control calls
+# (TovrinSim.cs) and the Mono dllmap name Linux files and stay out.
+install(FILES ${PROJECT_SOURCE_DIR}/api/generated/Tovrin.cs
+              ${PROJECT_SOURCE_DIR}/api/generated/TovrinMeter.cs
+              ${PROJECT_SOURCE_DIR}/bindings/csharp/MeterSystemError.cs
+              ${PROJECT_SOURCE_DIR}/bindings/csharp/MeterCoolingCurve.cs
+              ${PROJECT_SOURCE_DIR}/api/generated/Tovrin.bas
         DESTINATION bindings COMPONENT windows_extras EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
         COMPONENT windows_extras EXCLUDE_FROM_ALL)

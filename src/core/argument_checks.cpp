@@ -2,35 +2,35 @@
 
 #include <cmath>
 
-#include "core/driver_state.h"
-
 namespace tovrin::core {
 
 int check_int_arg(int value, int min, int max, int code) {
-    if (value >= min && value <= max) return 0;
-    state.driver_status = code;
-    return -1;
+    return value >= min && value <= max ? 0 : code;
 }
 
 int check_real_arg(double value, double min, double max, int code) {
     // Written so that a NaN, which compares false with everything, fails.
-    if (value >= min && value <= max) return 0;
-    state.driver_status = code;
-    return -1;
+    return value >= min && value <= max ? 0 : code;
 }
 
 int check_finite_arg(double value, int code) {
-    if (std::isfinite(value)) return 0;
-    state.driver_status = code;
-    return -1;
+    return std::isfinite(value) ? 0 : code;
 }
 
-bool begin_call(std::initializer_list<IntCheck> checks) {
-    state.driver_status = 0;
+int check_args(std::initializer_list<IntCheck> checks) {
     for (const IntCheck& check : checks) {
-        if (check_int_arg(check.value, check.min, check.max, check.code) != 0) return false;
+        if (int code = check_int_arg(check.value, check.min, check.max, check.code); code != 0) {
+            return code;
+        }
     }
-    return true;
+    return 0;
+}
+
+int first_failure(std::initializer_list<int> codes) {
+    for (int code : codes) {
+        if (code != 0) return code;
+    }
+    return 0;
 }
 
 }  // namespace tovrin::core

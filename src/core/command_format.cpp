@@ -77,8 +77,7 @@ bool format_text(char* out, std::size_t max_text, const char* pattern,
 
 int format_command(const char* pattern, std::initializer_list<CommandArg> args) {
     if (!format_text(state.command_buffer, tovrin_MAX_CMD, pattern, args)) {
-        state.driver_status = TOVRIN_ERR_TEXT_TOO_LONG;
-        return state.driver_status;
+        return TOVRIN_ERR_TEXT_TOO_LONG;
     }
     return 0;
 }

@@ -34,8 +34,8 @@ bool format_text(char* out, std::size_t max_text, const char* pattern,
                  std::initializer_list<CommandArg> args);
 
 // Formats into command_buffer (at most tovrin_MAX_CMD characters). Returns 0,
-// or stores and returns TOVRIN_ERR_TEXT_TOO_LONG when the text does not fit
-// (or would carry a NaN or infinity, which the argument checks refuse first).
+// or TOVRIN_ERR_TEXT_TOO_LONG when the text does not fit (or would carry a
+// NaN or infinity, which the argument checks refuse first).
 int format_command(const char* pattern, std::initializer_list<CommandArg> args = {});
 
 }  // namespace tovrin::core

@@ -33,6 +33,13 @@ struct SerialSlot {
     int userAddress = -1;   // 0..15, -1 when free
 };
 
+// The outcome of claiming a slot for an open: code 0 and the slot, or the
+// code of the failure and slot 0.
+struct OpenedSlot {
+    int code;
+    int slot;
+};
+
 struct InstrumentTable {
     GpibSlot gpib[kGpibSlotCount];
     SerialSlot serial[kSerialSlotCount];
@@ -61,7 +68,7 @@ extern DriverState state;
 void init_driver_tables();
 
 // Puts this state back to its value at load. Tests reach it through
-// comm::reset_process_state, which also resets the bus layers.
+// exchange::reset_process_state, which also resets the bus layers.
 void reset_driver_state();
 
 }  // namespace tovrin::core

@@ -1,19 +1,19 @@
 #include "exchange/process_reset.h"
 
+#include "core/driver_state.h"
 #include "gpib/gpib_device_table.h"
 #include "gpib/gpib_library.h"
 #include "serial/serial_device_map.h"
 #include "serial/serial_port.h"
-#include "core/driver_state.h"
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 void reset_process_state() {
     core::reset_driver_state();
-    reset_gpib_device_table();
-    reset_gpib_library();
-    reset_serial_ports();
-    reset_serial_device_map();
+    gpib::reset_gpib_device_table();
+    gpib::reset_gpib_library();
+    serial::reset_serial_ports();
+    serial::reset_serial_device_map();
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

@@ -3,8 +3,8 @@
 // serial ports and their device names. Tests only; not exported.
 #pragma once
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 void reset_process_state();
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

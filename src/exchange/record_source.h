@@ -2,13 +2,13 @@
 // has been sent, without knowing the bus. Over RS-232 the answer is a series
 // of blocks, one record each, ended by EOT; over GPIB it is one line of
 // records separated by "," and ended by a line feed, read byte by byte.
-// The read-out decides what a failure means (wait for the next record, or
-// give up); a source only reports it.
+// A source reports failures; its rules tell the read-out what they mean
+// (wait for the next record, or give up).
 #pragma once
 
 #include <cstddef>
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
 
 struct RecordStep {
     enum Kind {
@@ -21,13 +21,26 @@ struct RecordStep {
     int code;  // 0 unless kFailure
 };
 
+// How the read-out treats the failed records of a source.
+struct ReadoutRules {
+    // Failures in a row that end the read-out.
+    int failures_in_row;
+    // The result when they end it before any record arrived; 0 keeps the
+    // failure's own code.
+    int failure_without_records;
+    // Whether numbers_ofValues gets the records stored when failures end it.
+    bool count_on_failure;
+};
+
 class RecordSource {
 public:
     virtual ~RecordSource() = default;
 
+    virtual const ReadoutRules& rules() const = 0;
+
     // begin: readies the answer of the query just sent on slot (RS-232:
     // empties the input queue and sends the poll frame). Returns 0 or the
-    // code of the failure (230), after which next must not be called.
+    // code of the failure (230, 232), after which next must not be called.
     virtual int begin(int slot) = 0;
 
     // next: the next record's text into record (size bytes, terminated; a
@@ -37,18 +50,13 @@ public:
     // the answer ended with a record lost, the failure comes first and the
     // end right after it.
     virtual RecordStep next(int slot, char* record, std::size_t size) = 0;
+
+    // leave_unread: the read-out stops before the answer's end (its record
+    // bound) and runs no more next. A source whose instrument goes on
+    // sending leaves the line so that the next exchange does not meet the
+    // rest (RS-232: waits for quiet and empties the input); the others do
+    // nothing.
+    virtual void leave_unread(int /*slot*/) {}
 };
 
-// Each acknowledged answer block is one record, without its line end. A
-// record whose text runs past what a block holds is acknowledged and
-// dropped (241), and the EOT at the end reports it once more (241); an EOT
-// after refused blocks is the instrument giving the record up (300). Those
-// two failures are followed by the end.
-RecordSource& serial_record_source();
-
-// Each record of the answer line, read one byte per ibrd. A record that does
-// not fit into record is no record: the rest of the line is read and dropped
-// and the step is a failure (231). A read that delivers no byte is 303.
-RecordSource& gpib_record_source();
-
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

@@ -1,12 +1,54 @@
-// A bus route of the message exchange. The GPIB route writes and reads
-// through the slot's device descriptor; the serial route wraps messages in
-// the addressed block protocol. interface_kind picks the route for every
-// exchange; tests put a fake route in place.
+// A bus route: everything the exported functions need from the bus in use.
+// The GPIB route writes and reads through the slot's device descriptor and
+// waits in the bus driver for a service request; the serial route wraps
+// messages in the addressed block protocol and, having no service request,
+// polls the event registers. interface_kind picks the route; tests put a
+// fake route in place.
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 
-namespace tovrin::comm {
+namespace tovrin::exchange {
+
+class RecordSource;
+
+// What one wait for the instrument's next measurement event met.
+struct MeasurementEvent {
+    enum Kind {
+        kEventStatus,     // the standard event status has news: read "*ESR?"
+        kOperationEvent,  // the operation events have news: read ":STAT:OPER:EVEN?"
+        kStaleRequest,    // a service request whose event has been read since: wait again
+        kQuiet,           // nothing to read (GPIB: a time-out; RS-232: both registers polled)
+        kFailure,         // the wait itself failed; code says why
+    };
+    Kind kind;
+    int code;  // 0 unless kFailure
+};
+
+// Where one measurement wait stands on its bus. The wait keeps it for the
+// whole call, starting from {}; only the route moves it.
+struct EventCursor {
+    int step = 0;
+    // Whether the next wait begins a pass: the point where the wait looks at
+    // its total bound. Every GPIB wait does; over RS-232 the first poll of
+    // each pair of register queries does.
+    bool at_pass_start() const { return step == 0; }
+};
+
+// The wait of a bus without service request: the event registers are polled
+// in turn, without pause, kEventStatus then kOperationEvent, then kQuiet once
+// both have been read, and so on.
+inline MeasurementEvent polled_event(EventCursor& cursor) {
+    constexpr MeasurementEvent::Kind kCycle[] = {
+        MeasurementEvent::kEventStatus,
+        MeasurementEvent::kOperationEvent,
+        MeasurementEvent::kQuiet,
+    };
+    MeasurementEvent event{.kind = kCycle[cursor.step], .code = 0};
+    cursor.step = (cursor.step + 1) % static_cast<int>(std::size(kCycle));
+    return event;
+}
 
 class Transport {
 public:
@@ -23,17 +65,26 @@ public:
     // Sends message and reads the answer into answer (tovrin_MAX_CMD bytes)
     // as a text without its closing line end. Returns 0 or the driver code.
     virtual int send_query(int slot, const char* message, std::size_t length, char* answer) = 0;
+
+    // Waits once for the instrument's next measurement event on slot. A slot
+    // that is not open on this bus is kFailure with 232 where the wait itself
+    // would touch the bus.
+    virtual MeasurementEvent wait_event(int slot, EventCursor& cursor) = 0;
+
+    // Whether the measurement wait reads "*ESR?" once more after it stopped
+    // the meter for a device error (the value unused; the query clears the
+    // register in the instrument).
+    virtual bool clears_event_status_after_abort() const = 0;
+
+    // Where the cooling read-out takes its records from on this bus.
+    virtual RecordSource& record_source() = 0;
 };
 
 // The route that interface_kind selects.
 Transport& current_transport();
 
 // Replaces the route of one interface kind; nullptr restores the built-in
-// one. Tests only.
+// one (gpib_transport, serial_transport). Tests only.
 void set_transport(int interface_kind, Transport* transport);
 
-// The built-in routes.
-Transport& gpib_transport();
-Transport& serial_transport();
-
-}  // namespace tovrin::comm
+}  // namespace tovrin::exchange

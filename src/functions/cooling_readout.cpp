@@ -4,11 +4,13 @@
 // reads the rest of the answer only to drop it.
 #include <limits>
 
-#include "exchange/command_io.h"
-#include "exchange/record_source.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
+#include "core/exported_call.h"
+#include "exchange/command_io.h"
+#include "exchange/record_source.h"
+#include "exchange/transport.h"
 #include "tovrin.h"
 
 using namespace tovrin;
@@ -26,40 +28,6 @@ constexpr int kNoBound = std::numeric_limits<int>::max();
 // memory holds, so that only a meter that never ends its answer reaches it.
 constexpr int kMaxRecordsRead = 100000;
 
-// How each bus's read-out treats a failed record.
-struct ReadoutRules {
-    comm::RecordSource& (*source)();
-    // Failures in a row that end the read-out.
-    int failures_in_row;
-    // The result when they end it before any record arrived; 0 keeps the
-    // failure's own code.
-    int failure_without_records;
-    // Whether numbers_ofValues gets the records stored when failures end it.
-    bool count_on_failure;
-};
-
-// One line read byte by byte: a failed read leaves the rest of the line
-// unknown, so the read-out ends at once.
-constexpr ReadoutRules kGpibRules{
-    .source = comm::gpib_record_source,
-    .failures_in_row = 1,
-    .failure_without_records = TOVRIN_ERR_NO_RECORDS,
-    .count_on_failure = false,
-};
-
-// Blocks: a lost or refused block may be followed by the next one, but a
-// line that falls silent must not keep the caller waiting for ever.
-constexpr ReadoutRules kSerialRules{
-    .source = comm::serial_record_source,
-    .failures_in_row = 3,
-    .failure_without_records = 0,
-    .count_on_failure = true,
-};
-
-const ReadoutRules& rules_for(int interface_kind) {
-    return interface_kind == tovrin_SERIAL ? kSerialRules : kGpibRules;
-}
-
 struct CurveOutputs {
     double* timesec;
     double* value;
@@ -75,16 +43,11 @@ void store_record(const char* record, const CurveOutputs& out, int index) {
     core::parse_reading(rest, out.value[index], out.unit, tovrin_MAX_CMD);
 }
 
-int finish(int code) {
-    state.driver_status = code;
-    return code;
-}
-
-int read_out(int instrumentID, const CurveOutputs& out) {
-    const ReadoutRules& rules = rules_for(state.interface_kind);
-    if (comm::send_command(instrumentID, "CCUR:DATA?") != 0) return state.driver_status;
-    comm::RecordSource& source = rules.source();
-    if (int code = source.begin(instrumentID); code != 0) return finish(code);
+core::CallResult read_out(int instrumentID, const CurveOutputs& out) {
+    if (int code = exchange::send_command(instrumentID, "CCUR:DATA?"); code != 0) return code;
+    exchange::RecordSource& source = exchange::current_transport().record_source();
+    const exchange::ReadoutRules& rules = source.rules();
+    if (int code = source.begin(instrumentID); code != 0) return code;
 
     int stored = 0;
     bool dropped = false;
@@ -92,28 +55,29 @@ int read_out(int instrumentID, const CurveOutputs& out) {
     int records_read = 0;
     int last_failure = 0;
     for (;;) {
-        comm::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
-        if (step.kind == comm::RecordStep::kFailure) {
+        exchange::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
+        if (step.kind == exchange::RecordStep::kFailure) {
             last_failure = step.code;
             if (++failures < rules.failures_in_row) continue;
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
             bool none_arrived = stored == 0 && !dropped;
-            return finish(none_arrived && rules.failure_without_records != 0
-                              ? rules.failure_without_records
-                              : step.code);
+            return none_arrived && rules.failure_without_records != 0
+                       ? rules.failure_without_records
+                       : step.code;
         }
         // An end right after a failed record is the instrument giving that
         // record up: records were lost, so it is the failure's result.
-        if (step.kind == comm::RecordStep::kEnd && failures > 0) {
+        if (step.kind == exchange::RecordStep::kEnd && failures > 0) {
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
-            return finish(last_failure);
+            return last_failure;
         }
         failures = 0;
-        if (step.kind == comm::RecordStep::kEnd) break;
+        if (step.kind == exchange::RecordStep::kEnd) break;
         // The rest of such an answer is left unread: it has no end to read to.
         if (records_read++ == kMaxRecordsRead) {
+            source.leave_unread(instrumentID);
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
-            return finish(TOVRIN_ERR_RECORD_LIMIT);
+            return TOVRIN_ERR_RECORD_LIMIT;
         }
         if (stored < out.max_values) {
             store_record(state.command_buffer, out, stored);
@@ -121,13 +85,13 @@ int read_out(int instrumentID, const CurveOutputs& out) {
         } else {
             dropped = true;
         }
-        if (step.kind == comm::RecordStep::kLastRecord) break;
+        if (step.kind == exchange::RecordStep::kLastRecord) break;
     }
     *out.numbers_ofValues = stored;
-    if (dropped) return finish(TOVRIN_ERR_TOO_MANY_RECORDS);
-    // Only RS-232 can end without a record (EOT at once); that 303 is the
-    // result alone, driver_status stays 0.
-    if (stored == 0) return TOVRIN_ERR_NO_RECORDS;
+    if (dropped) return TOVRIN_ERR_TOO_MANY_RECORDS;
+    // Only RS-232 can end without a record (EOT at once): the instrument
+    // holds none, which the call reports while its status stays 0.
+    if (stored == 0) return core::reported(TOVRIN_ERR_NO_RECORDS);
     return 0;
 }
 
@@ -136,27 +100,34 @@ int read_out(int instrumentID, const CurveOutputs& out) {
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas(int instrumentID, double* timesec,
                                                             double* value, char* unit,
                                                             int* numbers_ofValues) {
-    if (!core::begin_call({core::instrument_check(instrumentID)})) return state.driver_status;
-    return read_out(instrumentID, {.timesec = timesec,
-                                   .value = value,
-                                   .unit = unit,
-                                   .max_values = kNoBound,
-                                   .numbers_ofValues = numbers_ofValues});
+    return core::exported_call(__func__, instrumentID, [&]() -> core::CallResult {
+        if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
+            return code;
+        }
+        return read_out(instrumentID, {.timesec = timesec,
+                                       .value = value,
+                                       .unit = unit,
+                                       .max_values = kNoBound,
+                                       .numbers_ofValues = numbers_ofValues});
+    });
 }
 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_cool_read_meas_max(int instrumentID, double* timesec,
                                                                 double* value, char* unit,
                                                                 int maxValues,
                                                                 int* numbers_ofValues) {
-    if (!core::begin_call({
-            core::instrument_check(instrumentID),
-            {.value = maxValues, .min = 0, .max = kNoBound, .code = -2},
-        })) {
-        return state.driver_status;
-    }
-    return read_out(instrumentID, {.timesec = timesec,
-                                   .value = value,
-                                   .unit = unit,
-                                   .max_values = maxValues,
-                                   .numbers_ofValues = numbers_ofValues});
+    return core::exported_call(__func__, instrumentID, [&]() -> core::CallResult {
+        if (int code = core::check_args({
+                core::instrument_check(instrumentID),
+                {.value = maxValues, .min = 0, .max = kNoBound, .code = -2},
+            });
+            code != 0) {
+            return code;
+        }
+        return read_out(instrumentID, {.timesec = timesec,
+                                       .value = value,
+                                       .unit = unit,
+                                       .max_values = maxValues,
+                                       .numbers_ofValues = numbers_ofValues});
+    });
 }

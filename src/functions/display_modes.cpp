@@ -3,13 +3,12 @@
 // each needs.
 #include <iterator>
 
-#include "exchange/command_io.h"
 #include "core/argument_checks.h"
-#include "core/driver_state.h"
+#include "core/exported_call.h"
+#include "exchange/command_io.h"
 #include "tovrin.h"
 
 using namespace tovrin;
-using core::state;
 
 namespace {
 
@@ -88,28 +87,26 @@ bool mode_sends(const DisplayMode& mode, double DisplayData::*member) {
     return false;
 }
 
-bool check_mode_data(const DisplayMode& mode, const DisplayData& data) {
+int check_mode_data(const DisplayMode& mode, const DisplayData& data) {
     for (const RealArgument& argument : kRealArguments) {
-        if (mode_sends(mode, argument.member) &&
-            core::check_finite_arg(data.*argument.member, argument.code) != 0) {
-            return false;
+        if (!mode_sends(mode, argument.member)) continue;
+        if (int code = core::check_finite_arg(data.*argument.member, argument.code); code != 0) {
+            return code;
         }
     }
-    return true;
+    return 0;
 }
 
 // Selection and data first, the switch last: a failure on the way leaves
 // the calculation off.
 int send_mode(int instrumentID, const DisplayMode& mode, const DisplayData& data) {
-    if (comm::send_command(instrumentID, mode.calculation) != 0) return state.driver_status;
+    exchange::CommandSequence commands(instrumentID);
+    commands.send(mode.calculation);
     for (const DataCommand& command : mode.data) {
         if (command.pattern == nullptr) break;
-        if (comm::send_command(instrumentID, command.pattern, {data.*command.argument}) != 0) {
-            return state.driver_status;
-        }
+        commands.send(command.pattern, {data.*command.argument});
     }
-    if (comm::send_command(instrumentID, ":CALC:STATE ON\n") != 0) return state.driver_status;
-    return 0;
+    return commands.send(":CALC:STATE ON\n").code();
 }
 
 }  // namespace
@@ -119,27 +116,32 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_disp_mode(int instrumentID, int cal
                                                        double lenghtmft, double crossSectionmm2,
                                                        double densitygcm3, double massg,
                                                        double measLenghtm) {
-    if (!core::begin_call({
-            core::instrument_check(instrumentID),
-            {.value = calculateState, .min = 0, .max = 1, .code = -2},
-            {.value = displayMode, .min = 0, .max = kLastDisplayMode, .code = -3},
-        })) {
-        return state.driver_status;
-    }
-    const DisplayData data{
-        .nominalOhm = nominalOhm,
-        .lenghtmft = lenghtmft,
-        .crossSectionmm2 = crossSectionmm2,
-        .densitygcm3 = densitygcm3,
-        .massg = massg,
-        .measLenghtm = measLenghtm,
-    };
-    const DisplayMode& mode = kDisplayModes[displayMode];
-    if (calculateState != kCalculationOff && !check_mode_data(mode, data)) {
-        return state.driver_status;
-    }
-    // Also when switching on: data must not reach a running calculation.
-    if (comm::send_command(instrumentID, ":CALC:STATE OFF") != 0) return state.driver_status;
-    if (calculateState == kCalculationOff) return 0;
-    return send_mode(instrumentID, mode, data);
+    return core::exported_call(__func__, instrumentID, [&] {
+        if (int code = core::check_args({
+                core::instrument_check(instrumentID),
+                {.value = calculateState, .min = 0, .max = 1, .code = -2},
+                {.value = displayMode, .min = 0, .max = kLastDisplayMode, .code = -3},
+            });
+            code != 0) {
+            return code;
+        }
+        const DisplayData data{
+            .nominalOhm = nominalOhm,
+            .lenghtmft = lenghtmft,
+            .crossSectionmm2 = crossSectionmm2,
+            .densitygcm3 = densitygcm3,
+            .massg = massg,
+            .measLenghtm = measLenghtm,
+        };
+        const DisplayMode& mode = kDisplayModes[displayMode];
+        if (calculateState != kCalculationOff) {
+            if (int code = check_mode_data(mode, data); code != 0) return code;
+        }
+        // Also when switching on: data must not reach a running calculation.
+        if (int code = exchange::send_command(instrumentID, ":CALC:STATE OFF"); code != 0) {
+            return code;
+        }
+        if (calculateState == kCalculationOff) return 0;
+        return send_mode(instrumentID, mode, data);
+    });
 }

@@ -1,15 +1,18 @@
 #include "functions/single_command.h"
 
-#include "exchange/command_io.h"
 #include "core/argument_checks.h"
-#include "core/driver_state.h"
+#include "core/exported_call.h"
+#include "exchange/command_io.h"
 
 namespace tovrin::functions {
 
-int send_single_command(int instrumentID, const char* command) {
-    if (!core::begin_call({core::instrument_check(instrumentID)})) return core::state.driver_status;
-    if (comm::send_command(instrumentID, command) != 0) return core::state.driver_status;
-    return 0;
+int send_single_command(const char* function, int instrumentID, const char* command) {
+    return core::exported_call(function, instrumentID, [&] {
+        if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
+            return code;
+        }
+        return exchange::send_command(instrumentID, command);
+    });
 }
 
 }  // namespace tovrin::functions

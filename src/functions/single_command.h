@@ -4,7 +4,8 @@
 
 namespace tovrin::functions {
 
-// Checks instrumentID (-1), sends command. Returns 0 or driver_status.
-int send_single_command(int instrumentID, const char* command);
+// The exported call `function`: checks instrumentID (-1), sends command.
+// Returns 0 or the failure code.
+int send_single_command(const char* function, int instrumentID, const char* command);
 
 }  // namespace tovrin::functions

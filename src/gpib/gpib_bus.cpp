@@ -2,7 +2,7 @@
 
 #include "gpib/gpib_library.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
 GpibBus* test_bus = nullptr;
@@ -16,4 +16,4 @@ void set_gpib_bus(GpibBus* bus) {
     test_bus = bus;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

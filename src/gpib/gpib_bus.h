@@ -4,7 +4,7 @@
 // status word ibsta; a call failed when its ERR bit is set.
 #pragma once
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 inline constexpr int kIbstaErr = 0x8000;
 inline constexpr int kIbstaTimo = 0x4000;
@@ -54,4 +54,4 @@ GpibBus& gpib_bus();
 // Tests only: nullptr restores the loaded library.
 void set_gpib_bus(GpibBus* bus);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

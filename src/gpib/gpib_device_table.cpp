@@ -4,7 +4,7 @@
 
 #include "gpib/gpib_bus.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
 
@@ -63,4 +63,4 @@ void reset_gpib_device_table() {
     for (Registration& entry : registrations) entry = Registration{};
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

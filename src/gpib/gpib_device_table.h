@@ -4,7 +4,7 @@
 // program left behind in the same process).
 #pragma once
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 inline constexpr const char* kInstrumentPrefix = "tovrin";
 
@@ -26,4 +26,4 @@ int gpib_registered_device_count();
 // Forgets every registration without a bus call. Tests only.
 void reset_gpib_device_table();
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

@@ -13,7 +13,7 @@
 
 #include "gpib/gpib_bus.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 inline constexpr int kMaxLibraryPath = 1023;
 
@@ -91,4 +91,4 @@ void append_load_failure(char* why, std::size_t why_size, const char* text);
 // The same for a number (a system error code), written in decimal.
 void append_load_failure(char* why, std::size_t why_size, unsigned long number);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

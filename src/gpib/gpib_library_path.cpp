@@ -4,7 +4,7 @@
 
 #include "gpib/gpib_library.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
 char configured_path[kMaxLibraryPath + 1] = {};
@@ -28,4 +28,4 @@ void reset_gpib_library() {
     configured_path[0] = '\0';
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

@@ -1,13 +1,18 @@
 // Cooling-curve records over GPIB: one line of records separated by "," and
 // ended by a line feed, read one byte per ibrd.
+#include "gpib/gpib_record_source.h"
+
+#include "exchange/record_source.h"
 #include "gpib/gpib_route.h"
 #include "gpib/gpib_slots.h"
-#include "exchange/record_source.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
+
+using exchange::ReadoutRules;
+using exchange::RecordStep;
 
 constexpr char kRecordSeparator = ',';
 constexpr char kLineEnd = '\n';
@@ -17,7 +22,7 @@ constexpr long kMaxDroppedBytes = 64L * 1024L;
 
 enum class ByteRead { kByte, kFailed, kEmpty };
 
-ByteRead read_one_byte(int slot, char& byte) {
+ByteRead read_one_byte(const core::GpibSlot& slot, char& byte) {
     long count = 0;
     BusOutcome outcome = gpib_read_raw(slot, &byte, 1, count);
     // A failed read counts as failed even when it delivered its byte.
@@ -26,7 +31,7 @@ ByteRead read_one_byte(int slot, char& byte) {
 }
 
 // Reads and drops the rest of the line, up to its line feed or the bound.
-void drop_rest_of_line(int slot) {
+void drop_rest_of_line(const core::GpibSlot& slot) {
     char byte = 0;
     for (long dropped = 0; dropped < kMaxDroppedBytes; ++dropped) {
         if (read_one_byte(slot, byte) != ByteRead::kByte || byte == kLineEnd) return;
@@ -37,16 +42,28 @@ RecordStep failure(int code) {
     return RecordStep{.kind = RecordStep::kFailure, .code = code};
 }
 
-class GpibRecordSource final : public RecordSource {
+// One line read byte by byte: a failed read leaves the rest of the line
+// unknown, so the read-out ends at once.
+constexpr ReadoutRules kGpibRules{
+    .failures_in_row = 1,
+    .failure_without_records = TOVRIN_ERR_NO_RECORDS,
+    .count_on_failure = false,
+};
+
+class GpibRecordSource final : public exchange::RecordSource {
 public:
+    const ReadoutRules& rules() const override { return kGpibRules; }
+
     // The answer follows the query without a request of its own.
-    int begin(int slot) override { return gpib_slot_in_use(slot) ? 0 : TOVRIN_ERR_NOT_OPEN; }
+    int begin(int slot) override { return gpib_require_open(slot); }
 
     RecordStep next(int slot, char* record, std::size_t size) override {
+        const core::GpibSlot* entry = open_gpib_slot(slot);
+        if (entry == nullptr) return failure(TOVRIN_ERR_NOT_OPEN);
         std::size_t length = 0;
         char byte = 0;
         for (;;) {
-            switch (read_one_byte(slot, byte)) {
+            switch (read_one_byte(*entry, byte)) {
                 case ByteRead::kFailed:
                     return failure(TOVRIN_ERR_READ);
                 case ByteRead::kEmpty:
@@ -63,7 +80,7 @@ public:
             // A record cut to fit would be stored as another one; it is a
             // failed read instead, and the rest of the answer goes with it.
             if (length + 1 >= size) {
-                drop_rest_of_line(slot);
+                drop_rest_of_line(*entry);
                 return failure(TOVRIN_ERR_READ);
             }
             record[length++] = byte;
@@ -75,8 +92,8 @@ GpibRecordSource gpib_source;
 
 }  // namespace
 
-RecordSource& gpib_record_source() {
+exchange::RecordSource& gpib_record_source() {
     return gpib_source;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

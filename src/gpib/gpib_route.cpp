@@ -1,12 +1,15 @@
 #include "gpib/gpib_route.h"
 
-#include "gpib/gpib_bus.h"
-#include "gpib/gpib_slots.h"
+#include "exchange/record_source.h"
 #include "exchange/transport.h"
-#include "core/driver_state.h"
+#include "gpib/gpib_bus.h"
+#include "gpib/gpib_event_wait.h"
+#include "gpib/gpib_record_source.h"
+#include "gpib/gpib_slots.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
+using core::GpibSlot;
 using core::state;
 
 namespace {
@@ -29,11 +32,11 @@ bool answer_goes_on(int ibsta, const char* buffer, long count, long max_count) {
 
 // Reads the rest of the answer and drops it, so that it cannot interrupt the
 // next message. True when its end arrived within the bound.
-bool drop_rest_of_answer(int slot) {
+bool drop_rest_of_answer(const GpibSlot& slot) {
     char scratch[256];
     constexpr long kScratchSize = static_cast<long>(sizeof scratch);
     for (long dropped = 0; dropped < kMaxDroppedAnswerBytes;) {
-        int ibsta = gpib_bus().ibrd(descriptor_of(slot), scratch, kScratchSize);
+        int ibsta = gpib_bus().ibrd(slot.deviceDescriptor, scratch, kScratchSize);
         long count = gpib_bus().ibcntl();
         if (bus_call_failed(ibsta) || count <= 0) return false;
         if (count > kScratchSize) count = kScratchSize;
@@ -48,37 +51,53 @@ BusOutcome outcome_of(int ibsta) {
     return BusOutcome{true, gpib_bus().iberr()};
 }
 
-class GpibTransport final : public Transport {
+// Each exchange resolves its slot once; the exchange has checked that it is
+// open, so that a closed one never reaches a descriptor.
+class GpibTransport final : public exchange::Transport {
 public:
     bool slot_open(int slot) const override { return gpib_slot_in_use(slot); }
 
     int send_command(int slot, const char* message, std::size_t length) override {
-        return gpib_write(slot, message, static_cast<long>(length));
+        const GpibSlot* entry = open_gpib_slot(slot);
+        if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
+        return gpib_write(*entry, message, static_cast<long>(length));
     }
 
     int send_query(int slot, const char* message, std::size_t length, char* answer) override {
-        if (gpib_write(slot, message, static_cast<long>(length)) != 0) return state.driver_status;
-        return gpib_read(slot, answer, tovrin_MAX_CMD);
+        const GpibSlot* entry = open_gpib_slot(slot);
+        if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
+        if (int code = gpib_write(*entry, message, static_cast<long>(length)); code != 0) {
+            return code;
+        }
+        return gpib_read(*entry, answer, tovrin_MAX_CMD);
     }
+
+    exchange::MeasurementEvent wait_event(int slot, exchange::EventCursor& /*cursor*/) override {
+        return gpib_wait_event(slot);
+    }
+
+    // The next pass sleeps in ibwait; the event register needs no extra read.
+    bool clears_event_status_after_abort() const override { return false; }
+
+    exchange::RecordSource& record_source() override { return gpib_record_source(); }
 };
 
 GpibTransport gpib_route;
 
 }  // namespace
 
-Transport& gpib_transport() {
+exchange::Transport& gpib_transport() {
     return gpib_route;
 }
 
-int gpib_write(int slot, const char* data, long count) {
-    int ibsta = gpib_bus().ibwrt(descriptor_of(slot), data, count);
-    state.driver_status = bus_call_failed(ibsta) ? TOVRIN_ERR_WRITE : 0;
-    return state.driver_status;
+int gpib_write(const GpibSlot& slot, const char* data, long count) {
+    int ibsta = gpib_bus().ibwrt(slot.deviceDescriptor, data, count);
+    return bus_call_failed(ibsta) ? TOVRIN_ERR_WRITE : 0;
 }
 
-int gpib_read(int slot, char* buffer, long max_count) {
-    int ibsta = gpib_bus().ibrd(descriptor_of(slot), buffer, max_count);
-    state.driver_status = bus_call_failed(ibsta) ? TOVRIN_ERR_READ : 0;
+int gpib_read(const GpibSlot& slot, char* buffer, long max_count) {
+    int ibsta = gpib_bus().ibrd(slot.deviceDescriptor, buffer, max_count);
+    int code = bus_call_failed(ibsta) ? TOVRIN_ERR_READ : 0;
     long count = gpib_bus().ibcntl();
     // A library that reports more than it was allowed to read must not move
     // the terminator past the buffer.
@@ -86,12 +105,11 @@ int gpib_read(int slot, char* buffer, long max_count) {
     // An answer longer than the buffer keeps what fits; the rest is read
     // and dropped. Left in the meter, it would be interrupted by the next
     // message and leave an error in the queue.
-    if (state.driver_status == 0 && answer_goes_on(ibsta, buffer, count, max_count)) {
-        state.driver_status =
-            drop_rest_of_answer(slot) ? TOVRIN_ERR_ANSWER_TOO_LONG : TOVRIN_ERR_READ;
+    if (code == 0 && answer_goes_on(ibsta, buffer, count, max_count)) {
+        code = drop_rest_of_answer(slot) ? TOVRIN_ERR_ANSWER_TOO_LONG : TOVRIN_ERR_READ;
     }
     buffer[count >= 2 ? count - 2 : 0] = '\0';
-    return state.driver_status;
+    return code;
 }
 
 BusOutcome gpib_set_timeout(int slot, int timeout_code) {
@@ -110,23 +128,23 @@ BusOutcome gpib_go_to_local(int slot) {
     return outcome_of(gpib_bus().ibloc(descriptor_of(slot)));
 }
 
-BusOutcome gpib_wait_for_service(int slot) {
-    return outcome_of(gpib_bus().ibwait(descriptor_of(slot), kWaitServiceMask));
+BusOutcome gpib_wait_for_service(const GpibSlot& slot) {
+    return outcome_of(gpib_bus().ibwait(slot.deviceDescriptor, kWaitServiceMask));
 }
 
-BusOutcome gpib_serial_poll(int slot, unsigned char& status_byte) {
+BusOutcome gpib_serial_poll(const GpibSlot& slot, unsigned char& status_byte) {
     char byte = 0;
-    BusOutcome outcome = outcome_of(gpib_bus().ibrsp(descriptor_of(slot), &byte));
+    BusOutcome outcome = outcome_of(gpib_bus().ibrsp(slot.deviceDescriptor, &byte));
     if (!outcome.failed) status_byte = static_cast<unsigned char>(byte);
     return outcome;
 }
 
-BusOutcome gpib_read_raw(int slot, char* buffer, long max_count, long& count) {
-    BusOutcome outcome = outcome_of(gpib_bus().ibrd(descriptor_of(slot), buffer, max_count));
+BusOutcome gpib_read_raw(const GpibSlot& slot, char* buffer, long max_count, long& count) {
+    BusOutcome outcome = outcome_of(gpib_bus().ibrd(slot.deviceDescriptor, buffer, max_count));
     count = gpib_bus().ibcntl();
     if (count > max_count) count = max_count;
     if (count < 0) count = 0;
     return outcome;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

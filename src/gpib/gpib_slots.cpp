@@ -1,10 +1,10 @@
 #include "gpib/gpib_slots.h"
 
+#include "core/driver_state.h"
 #include "gpib/gpib_bus.h"
 #include "gpib/gpib_device_table.h"
-#include "core/driver_state.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 using core::GpibSlot;
 using core::state;
@@ -33,12 +33,9 @@ void clear_idle_descriptors() {
 
 }  // namespace
 
-int gpib_open_slot(int address) {
+core::OpenedSlot gpib_open_slot(int address) {
     int slot = find_slot(address);
-    if (slot < 0) {
-        state.driver_status = TOVRIN_ERR_OPEN;
-        return -1;
-    }
+    if (slot < 0) return {.code = TOVRIN_ERR_OPEN, .slot = 0};
     GpibSlot& entry = slots()[slot];
     if (entry.deviceDescriptor <= 0) {
         if (state.open_gpib_count <= 0) {
@@ -50,38 +47,38 @@ int gpib_open_slot(int address) {
         int descriptor = gpib_open_device(kInstrumentPrefix);
         if (descriptor <= 0) {
             entry.deviceDescriptor = 0;
-            state.driver_status = TOVRIN_ERR_OPEN;
-            return -1;
+            return {.code = TOVRIN_ERR_OPEN, .slot = 0};
         }
         entry.deviceDescriptor = descriptor;
     }
     if (bus_call_failed(gpib_bus().ibpad(entry.deviceDescriptor, address))) {
         // The descriptor stays for the next open that picks this slot.
-        state.driver_status = TOVRIN_ERR_ADDRESS;
-        return -1;
+        return {.code = TOVRIN_ERR_ADDRESS, .slot = 0};
     }
     entry.busAddress = address;
     entry.inUse = true;
     ++state.open_gpib_count;
-    return slot;
+    return {.code = 0, .slot = slot};
 }
 
-int gpib_close_slot(int slot) {
+void gpib_close_slot(int slot) {
     GpibSlot& entry = slots()[slot];
     gpib_close_device(entry.deviceDescriptor);
     entry = GpibSlot{};
     --state.open_gpib_count;
-    return state.driver_status;
 }
 
 int gpib_require_open(int slot) {
-    if (gpib_slot_in_use(slot)) return 0;
-    state.driver_status = TOVRIN_ERR_NOT_OPEN;
-    return -1;
+    return gpib_slot_in_use(slot) ? 0 : TOVRIN_ERR_NOT_OPEN;
 }
 
 bool gpib_slot_in_use(int slot) {
-    return slot >= 1 && slot <= tovrin_MAX_INSTR && slots()[slot].inUse;
+    return open_gpib_slot(slot) != nullptr;
+}
+
+const GpibSlot* open_gpib_slot(int slot) {
+    if (slot < 1 || slot > tovrin_MAX_INSTR || !slots()[slot].inUse) return nullptr;
+    return &slots()[slot];
 }
 
 bool any_gpib_slot_in_use() {
@@ -96,4 +93,4 @@ void gpib_forget_idle_descriptors() {
     clear_idle_descriptors();
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

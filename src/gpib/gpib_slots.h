@@ -2,20 +2,26 @@
 // bus address and giving it a device descriptor, releasing it, testing it.
 #pragma once
 
-namespace tovrin::comm {
+#include "core/driver_state.h"
 
-// Returns the slot 1..10 for address, or -1 with driver_status 220 (no slot,
-// no descriptor) or 233 (primary address not set).
-int gpib_open_slot(int address);
+namespace tovrin::gpib {
 
-// Releases an open slot; driver_status is left as it was and returned.
-int gpib_close_slot(int slot);
+// The slot 1..10 for address, or the code 220 (no slot, no descriptor) or
+// 233 (primary address not set).
+core::OpenedSlot gpib_open_slot(int address);
 
-// 0 when the slot is open; otherwise driver_status 232 and -1.
+// Releases an open slot.
+void gpib_close_slot(int slot);
+
+// 0 when the slot is open, otherwise 232.
 int gpib_require_open(int slot);
 
 // Whether slot (any number) names an open GPIB slot.
 bool gpib_slot_in_use(int slot);
+
+// The open slot that slot names, or nullptr for a free slot or a number
+// outside 1..10. Never reads past the table.
+const core::GpibSlot* open_gpib_slot(int slot);
 
 // Whether any GPIB slot is open.
 bool any_gpib_slot_in_use();
@@ -25,4 +31,4 @@ bool any_gpib_slot_in_use();
 // use (before the NI-488.2 library is changed).
 void gpib_forget_idle_descriptors();
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

@@ -8,7 +8,7 @@
 
 #include "gpib/gpib_library.h"
 
-namespace tovrin::comm {
+namespace tovrin::gpib {
 
 namespace {
 
@@ -93,4 +93,4 @@ void append_load_failure(char* why, std::size_t why_size, unsigned long number) 
     append_load_failure(why, why_size, digits);
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::gpib

@@ -1,9 +1,9 @@
 #include "instrument/status_queries.h"
 
-#include "exchange/command_io.h"
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
+#include "exchange/command_io.h"
 #include "tovrin.h"
 
 using tovrin::core::state;
@@ -17,8 +17,10 @@ namespace {
 constexpr int kMaxErrorQueries = 100;
 
 int query_register(int instrumentID, const char* query, int& value) {
-    if (!core::begin_call({core::instrument_check(instrumentID)})) return state.driver_status;
-    if (comm::query_command(instrumentID, query) != 0) return state.driver_status;
+    if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
+        return code;
+    }
+    if (int code = exchange::query_command(instrumentID, query); code != 0) return code;
     core::parse_int(state.command_buffer, value);
     return 0;
 }
@@ -33,12 +35,26 @@ int query_operation_event(int instrumentID, int& operationEvents) {
     return query_register(instrumentID, ":STAT:OPER:EVEN?", operationEvents);
 }
 
-int check_execution_error(int instrumentID) {
-    if (!core::begin_call({core::instrument_check(instrumentID)})) return state.driver_status;
+core::CallResult drain_error_queue(int instrumentID) {
+    if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
+        return code;
+    }
+    int first_error = 0;
+    for (int query = 0; query < kMaxErrorQueries; ++query) {
+        if (int code = exchange::query_command(instrumentID, "SYST:ERR?"); code != 0) return code;
+        int error = 0;
+        // An empty answer, or one that does not begin with an integer, ends
+        // the drain like an empty queue.
+        if (core::parse_int(state.command_buffer, error) == nullptr || error == 0) break;
+        if (first_error == 0) first_error = error;
+    }
+    return core::reported(first_error);
+}
+
+core::CallResult check_execution_error(int instrumentID) {
     int eventStatus = 0;
-    int result = query_event_status(instrumentID, eventStatus);
-    if (result != 0) return result;
-    if ((eventStatus & tovrin_EXECUATION_ERROR) != 0) return tovrin_system_error(instrumentID);
+    if (int code = query_event_status(instrumentID, eventStatus); code != 0) return code;
+    if ((eventStatus & tovrin_EXECUATION_ERROR) != 0) return drain_error_queue(instrumentID);
     return 0;
 }
 
@@ -46,15 +62,10 @@ int check_execution_error(int instrumentID) {
 
 extern "C" TOVRIN_API int TOVRIN_CALL tovrin_system_error(int instrumentID) {
     using namespace tovrin;
-    if (!core::begin_call({core::instrument_check(instrumentID)})) return state.driver_status;
-    int first_error = 0;
-    for (int query = 0; query < instrument::kMaxErrorQueries; ++query) {
-        if (comm::query_command(instrumentID, "SYST:ERR?") != 0) return state.driver_status;
-        int error = 0;
-        // An empty answer, or one that does not begin with an integer, ends
-        // the drain like an empty queue.
-        if (core::parse_int(state.command_buffer, error) == nullptr || error == 0) break;
-        if (first_error == 0) first_error = error;
-    }
-    return first_error;
+    return core::exported_call(__func__, instrumentID, [&]() -> core::CallResult {
+        if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
+            return code;
+        }
+        return instrument::drain_error_queue(instrumentID);
+    });
 }

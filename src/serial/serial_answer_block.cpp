@@ -1,11 +1,11 @@
 #include "serial/serial_answer_block.h"
 
+#include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
-#include "core/driver_state.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 using core::state;
 
@@ -54,6 +54,21 @@ int read_block_rest(int port, BlockReading& block, AnswerBudget& budget) {
     return 0;
 }
 
+// Reads up to a block's STX. The instrument starts every block with STX, so
+// a byte before it is line noise, not a block: it is skipped, but no more
+// than kMaxNoiseBytes of them and not past the exchange's bound. Returns 0
+// once the STX is read, 301 for EOT, 231 otherwise.
+int read_block_start(int port, AnswerBudget& budget) {
+    for (int noise = 0;; ++noise) {
+        int start = ComRdByte(port);
+        if (GetRs232Err() != 0) return TOVRIN_ERR_READ;
+        if (start == EOT) return TOVRIN_ERR_EOT;
+        if (!spend(budget, 1)) return TOVRIN_ERR_READ;
+        if (start == STX) return 0;
+        if (noise == kMaxNoiseBytes || exchange_bound_passed(port)) return TOVRIN_ERR_READ;
+    }
+}
+
 // As block_check_char, over the dropped text bytes too.
 bool block_passes(const BlockReading& block) {
     if (block.received_bcc < 0) return true;
@@ -67,11 +82,7 @@ int receive_answer_block(int port, bool start_taken, BlockReading& block, Answer
     state.nak_retry_count = 0;
     for (;;) {
         if (!start_taken) {
-            // Any byte but EOT starts a block (normally STX).
-            int start = ComRdByte(port);
-            if (GetRs232Err() != 0) return TOVRIN_ERR_READ;
-            if (start == EOT) return TOVRIN_ERR_EOT;
-            if (!spend(budget, 1)) return TOVRIN_ERR_READ;
+            if (int code = read_block_start(port, budget); code != 0) return code;
         }
         start_taken = false;
         block = BlockReading{};
@@ -92,4 +103,4 @@ int receive_answer_block(int port, bool start_taken, BlockReading& block, Answer
     }
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

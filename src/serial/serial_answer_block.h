@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 // One transmission of an answer block as read. The first `kept` bytes of
 // its text (at most kMaxBlockText) are in state.receive_buffer.
@@ -31,11 +31,13 @@ struct AnswerBudget {
 // Reads one answer block on port, asks for a repeat (NAK) while its block
 // check fails (up to nak_retry_limit times; the block that uses up the limit
 // gets its NAK too) and acknowledges it (ACK) once it passes, also when it
-// overflowed. start_taken: the block's first byte has already been read.
-// Returns 0; 231 when a read fails, the budget runs out, or the exchange's
-// bound has passed when a repeat would be asked for (no NAK then); 300; or
+// overflowed. start_taken: the block's STX has already been read; else the
+// bytes before the STX are skipped as noise (at most kMaxNoiseBytes).
+// Returns 0; 231 when a read fails, the budget runs out, more noise comes,
+// or the exchange's bound has passed while noise is skipped or when a repeat
+// would be asked for (no NAK then); 300; or
 // 301 for EOT instead of a block, with state.nak_retry_count telling how
 // many blocks were refused before it.
 int receive_answer_block(int port, bool start_taken, BlockReading& block, AnswerBudget& budget);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

@@ -5,7 +5,7 @@
 #include "serial/serial_port.h"
 #include "serial/serial_port_backend.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 namespace {
 // An empty entry means the default device.
@@ -39,4 +39,4 @@ void reset_serial_device_map() {
     for (char* entry : mapped_devices) entry[0] = '\0';
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

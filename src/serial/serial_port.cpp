@@ -6,7 +6,7 @@
 #include "serial/serial_port_backend.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 namespace {
 
@@ -302,4 +302,4 @@ void reset_serial_ports() {
     last_error = 0;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

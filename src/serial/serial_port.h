@@ -8,7 +8,7 @@
 // reports a time-out if that is not enough.
 #pragma once
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 4;
@@ -91,7 +91,7 @@ int com_port_bindings(int port);
 bool com_port_open(int port);
 
 // Forgets every port (closing open devices through the backend that opened
-// them). Tests only, through comm::reset_process_state.
+// them). Tests only, through exchange::reset_process_state.
 void reset_serial_ports();
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 // What a backend's open hands back: a file descriptor, a HANDLE, or a fake's
 // own number. Meaningful only to the backend that made it.
@@ -100,4 +100,4 @@ SerialPortBackend& system_serial_backend();
 // the system backend.
 const char* default_serial_device(int port);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/driver_state.h"
 #include "serial/serial_answer_block.h"
 #include "serial/serial_port.h"
-#include "serial/serial_slots.h"
-#include "core/driver_state.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 using core::state;
 
@@ -78,14 +77,12 @@ private:
     bool overflowed_ = false;
 };
 
-// After the NAK limit the instrument repeats the refused block once more;
-// that repeat is waited for and dropped here, not met by the next exchange.
+}  // namespace
+
 void settle_line(int port) {
     double quiet = std::min(com_port_timeout(port), kQuietIntervalSeconds);
     drain_until_quiet(port, quiet, kSettleLimitSeconds);
 }
-
-}  // namespace
 
 char address_digit(int address) {
     return kHexDigits[address & 0x0F];
@@ -134,40 +131,34 @@ double exchange_bound_seconds(double timeout_seconds) {
     return kExchangeTimeouts * timeout_seconds + kExchangeAllowanceSeconds;
 }
 
-ExchangeBound::ExchangeBound(int slot) {
-    const core::SerialSlot* entry = open_serial_slot(slot);
-    if (entry == nullptr) return;
-    port_ = entry->comPort;
+ExchangeBound::ExchangeBound(const core::SerialSlot& slot) : port_(slot.comPort) {
     start_exchange_bound(port_, exchange_bound_seconds(com_port_timeout(port_)));
 }
 
 ExchangeBound::~ExchangeBound() {
-    if (port_ != 0) end_exchange_bound(port_);
+    end_exchange_bound(port_);
 }
 
-int serial_send_frame(int slot, const char* selectCode, std::string_view text) {
-    const core::SerialSlot* entry = open_serial_slot(slot);
-    if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
+int serial_send_frame(const core::SerialSlot& slot, const char* selectCode, std::string_view text) {
     std::size_t length =
-        text.empty() ? encode_frame(PollFrame{.groupAddress = entry->groupAddress,
-                                              .userAddress = entry->userAddress,
+        text.empty() ? encode_frame(PollFrame{.groupAddress = slot.groupAddress,
+                                              .userAddress = slot.userAddress,
                                               .selectCode = selectCode},
                                     state.frame_buffer, sizeof state.frame_buffer)
-                     : encode_frame(TextFrame{.groupAddress = entry->groupAddress,
-                                              .userAddress = entry->userAddress,
+                     : encode_frame(TextFrame{.groupAddress = slot.groupAddress,
+                                              .userAddress = slot.userAddress,
                                               .selectCode = selectCode,
                                               .text = text,
                                               .with_block_check = state.block_check_enabled == 1},
                                     state.frame_buffer, sizeof state.frame_buffer);
     if (length == 0) return TOVRIN_ERR_WRITE;  // longer than any message the exchange hands over
-    ComWrt(entry->comPort, state.frame_buffer, static_cast<int>(length));
+    ComWrt(slot.comPort, state.frame_buffer, static_cast<int>(length));
     return GetRs232Err() != 0 ? TOVRIN_ERR_WRITE : 0;
 }
 
-int serial_send_message(int slot, const char* selectCode, std::string_view text) {
-    const core::SerialSlot* entry = open_serial_slot(slot);
-    if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
-    int port = entry->comPort;
+int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
+                        std::string_view text) {
+    int port = slot.comPort;
     // Leftovers of an earlier, broken exchange are not our reply; repeats
     // below keep what arrived meanwhile.
     FlushInQ(port);
@@ -178,7 +169,20 @@ int serial_send_message(int slot, const char* selectCode, std::string_view text)
         if (code != 0) return code;
         int reply = ComRdByte(port);
         if (GetRs232Err() != 0) return TOVRIN_ERR_READ;
-        Delay(kReplyPauseSeconds);
+        // Line noise is not the reply: the real one may still follow it
+        // (a late byte of an earlier reply can come just before our ACK),
+        // and a repeat would hand the instrument the frame twice. The
+        // frame goes again only when nothing follows within the time-out,
+        // without counting against the NAK limit, but a line that never
+        // stops is given up.
+        for (;;) {
+            Delay(kReplyPauseSeconds);
+            if (reply == ACK || reply == NAK || reply == EOT) break;
+            if (stray_replies == kMaxStrayReplies) return TOVRIN_ERR_NAK_LIMIT;
+            ++stray_replies;
+            reply = ComRdByte(port);
+            if (GetRs232Err() != 0) break;
+        }
         switch (reply) {
             case ACK:
                 return 0;
@@ -189,23 +193,17 @@ int serial_send_message(int slot, const char* selectCode, std::string_view text)
                 ++state.nak_retry_count;
                 break;
             default:
-                // Line noise: the frame goes again, without counting against
-                // the NAK limit, but a line that never stops is given up.
-                if (stray_replies == kMaxStrayReplies) return TOVRIN_ERR_NAK_LIMIT;
-                ++stray_replies;
-                break;
+                break;  // noise and nothing after it
         }
         // No repeat once the exchange's bound has passed.
         if (exchange_bound_passed(port)) return TOVRIN_ERR_READ;
     }
 }
 
-int serial_read_block(int slot, char* answer, std::size_t answer_size) {
-    const core::SerialSlot* entry = open_serial_slot(slot);
-    if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
+int serial_read_block(const core::SerialSlot& slot, char* answer, std::size_t answer_size) {
     BlockReading block;
     AnswerBudget budget{.bytes_left = kMaxAnswerBytes};
-    int code = receive_answer_block(entry->comPort, false, block, budget);
+    int code = receive_answer_block(slot.comPort, false, block, budget);
     if (code != 0) return code;
     if (answer_size > 0) {
         std::size_t length = answer_length(block.length, block.kept, answer_size);
@@ -215,10 +213,9 @@ int serial_read_block(int slot, char* answer, std::size_t answer_size) {
     return block.overflowed() ? TOVRIN_ERR_ANSWER_TOO_LONG : 0;
 }
 
-int serial_poll_answer(int slot, const char* selectCode, std::string_view text, char* answer) {
-    const core::SerialSlot* entry = open_serial_slot(slot);
-    if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
-    int port = entry->comPort;
+int serial_poll_answer(const core::SerialSlot& slot, const char* selectCode, std::string_view text,
+                       char* answer) {
+    int port = slot.comPort;
     FlushInQ(port);
     int code = serial_send_frame(slot, selectCode, text);
     if (code != 0) return code;
@@ -240,4 +237,4 @@ int serial_poll_answer(int slot, const char* selectCode, std::string_view text, 
     return collected.hand_back(answer);
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

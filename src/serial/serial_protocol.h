@@ -3,22 +3,28 @@
 // every answer is fetched with a poll frame and comes back as one block or
 // more, each of which the driver confirms in turn.
 //
-// The exchange operations take an instrumentID; a slot that is not open
-// (10 included) gives 232 and nothing is written. They return their code and
-// leave driver_status to the caller.
+// The exchange operations take the slot as the route resolved it, once per
+// exchange (open_serial_slot): its port and address pair. They return their
+// code.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "core/driver_state.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 // Longest text of one answer block, its line end included, ETX excluded.
 inline constexpr int kMaxBlockText = 149;
-// Replies to a text frame other than ACK, NAK and EOT are answered with the
-// frame again, but no more often than this in one exchange.
+// Bytes before an answer block's STX that are skipped as line noise; one
+// more ends the read (231). As many as a block's text.
+inline constexpr int kMaxNoiseBytes = kMaxBlockText;
+// Replies to a text frame other than ACK, NAK and EOT are noise: the real
+// reply is waited for behind each of them for up to one port time-out, and
+// only when none comes is the frame sent again. No more than this many are
+// taken in one exchange.
 inline constexpr int kMaxStrayReplies = 10;
 // The pause after every reply byte to a text frame, before acting on it.
 inline constexpr double kReplyPauseSeconds = 0.01;
@@ -38,7 +44,8 @@ inline constexpr double kReplyPauseSeconds = 0.01;
 //   an answer too long for one block has a second one, started by the
 //     byte after the first and read in one time-out:                 2
 //   the byte after the last block (EOT):                             1
-// Stray replies are line noise, not part of a sound exchange. The
+// Stray replies are line noise, not part of a sound exchange (each may
+// cost one time-out of waiting for the reply behind it). The
 // allowance holds the pauses after the reply bytes (6 x 10 ms) and the
 // scheduling slack of each wait, and lets a time-out of 0 (take what has
 // arrived, wait for nothing) still repeat a frame or a block.
@@ -53,6 +60,11 @@ inline constexpr double kExchangeAllowanceSeconds = 0.25;
 // exchange.
 inline constexpr double kQuietIntervalSeconds = 0.2;
 inline constexpr double kSettleLimitSeconds = 2.0;
+
+// That wait on port: what the instrument still sends after an exchange
+// that failed, or a read-out left unread at its record bound, is dropped
+// here instead of meeting the next exchange.
+void settle_line(int port);
 
 // Bytes of every kind read for one answer (start bytes, text kept and
 // dropped, ETX, check characters): an instrument that never ends a block,
@@ -101,36 +113,39 @@ bool holds_reserved_byte(std::string_view text);
 double exchange_bound_seconds(double timeout_seconds);
 
 // The bound of one exchange on slot's port, from construction to
-// destruction; nothing for a slot that is not open.
+// destruction.
 class ExchangeBound {
 public:
-    explicit ExchangeBound(int slot);
+    explicit ExchangeBound(const core::SerialSlot& slot);
     ~ExchangeBound();
     ExchangeBound(const ExchangeBound&) = delete;
     ExchangeBound& operator=(const ExchangeBound&) = delete;
 
 private:
-    int port_ = 0;
+    int port_;
 };
 
 // Builds a PollFrame (empty text) or a TextFrame for the slot and writes it
-// with one write. Returns 0, 230 or 232.
-int serial_send_frame(int slot, const char* selectCode, std::string_view text);
+// with one write. Returns 0 or 230.
+int serial_send_frame(const core::SerialSlot& slot, const char* selectCode, std::string_view text);
 
 // Sends a TextFrame and waits for its ACK, repeating it on NAK (up to
-// nak_retry_limit times) and on stray bytes. Returns 0, 230, 231, 232, 300
-// or 301.
-int serial_send_message(int slot, const char* selectCode, std::string_view text);
+// nak_retry_limit times) and on stray bytes that no reply follows within
+// the time-out (up to kMaxStrayReplies in all). Returns 0, 230, 231, 300 or
+// 301.
+int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
+                        std::string_view text);
 
 // Reads one answer block, asks for a repeat (NAK) while its block check fails
 // (up to nak_retry_limit times), acknowledges it and hands its text back
 // without its last two characters (the line end), cut to answer_size bytes
-// as a terminated text. Returns 0, 231, 232, 300, 301 (EOT instead of a
-// block; nothing is sent; state.nak_retry_count tells how many blocks were
-// refused before it) or 241 for a block whose text went on past
-// kMaxBlockText: the rest was read to its ETX and dropped, the block
-// acknowledged when its check passed, and the part that fits handed back.
-int serial_read_block(int slot, char* answer, std::size_t answer_size = tovrin_MAX_CMD);
+// as a terminated text. Returns 0, 231, 300, 301 (EOT instead of a block;
+// nothing is sent; state.nak_retry_count tells how many blocks were refused
+// before it) or 241 for a block whose text went on past kMaxBlockText: the
+// rest was read to its ETX and dropped, the block acknowledged when its
+// check passed, and the part that fits handed back.
+int serial_read_block(const core::SerialSlot& slot, char* answer,
+                      std::size_t answer_size = tovrin_MAX_CMD);
 
 // Sends a poll and reads the answer: its blocks in turn, each acknowledged,
 // while the byte after a block is STX (a following block), up to the byte
@@ -138,8 +153,9 @@ int serial_read_block(int slot, char* answer, std::size_t answer_size = tovrin_M
 // text without its last two characters. Returns 0; 241 when the answer does
 // not fit or a block overflowed (the part that fits handed back, the rest
 // read and dropped); 231 with the text of the blocks accepted so far handed
-// back; 230, 232, 300 (after the line fell quiet) or 301 with the answer
+// back; 230, 300 (after the line fell quiet) or 301 with the answer
 // untouched.
-int serial_poll_answer(int slot, const char* selectCode, std::string_view text, char* answer);
+int serial_poll_answer(const core::SerialSlot& slot, const char* selectCode, std::string_view text,
+                       char* answer);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

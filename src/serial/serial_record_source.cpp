@@ -1,37 +1,54 @@
 // Cooling-curve records over RS-232: one acknowledged block per record,
 // until the instrument sends EOT. Each record is read under an exchange's
 // total bound.
+#include "serial/serial_record_source.h"
+
+#include "core/driver_state.h"
 #include "exchange/record_source.h"
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
 #include "serial/serial_slots.h"
-#include "core/driver_state.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 namespace {
+
+using exchange::ReadoutRules;
+using exchange::RecordStep;
 
 RecordStep failure(int code) {
     return RecordStep{.kind = RecordStep::kFailure, .code = code};
 }
 
-class SerialRecordSource final : public RecordSource {
+// Blocks: a lost or refused block may be followed by the next one, but a
+// line that falls silent must not keep the caller waiting for ever.
+constexpr ReadoutRules kSerialRules{
+    .failures_in_row = 3,
+    .failure_without_records = 0,
+    .count_on_failure = true,
+};
+
+class SerialRecordSource final : public exchange::RecordSource {
 public:
+    const ReadoutRules& rules() const override { return kSerialRules; }
+
     int begin(int slot) override {
         ended_ = false;
         lost_record_ = false;
         const core::SerialSlot* entry = open_serial_slot(slot);
         if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
         FlushInQ(entry->comPort);
-        return serial_send_frame(slot, kPollSelect, {});
+        return serial_send_frame(*entry, kPollSelect, {});
     }
 
     RecordStep next(int slot, char* record, std::size_t size) override {
         // Unlike a single-block answer, nothing is read after the EOT.
         if (ended_) return RecordStep{.kind = RecordStep::kEnd, .code = 0};
-        ExchangeBound bound(slot);
-        int code = serial_read_block(slot, record, size);
+        const core::SerialSlot* entry = open_serial_slot(slot);
+        if (entry == nullptr) return failure(TOVRIN_ERR_NOT_OPEN);
+        ExchangeBound bound(*entry);
+        int code = serial_read_block(*entry, record, size);
         if (code == 0) return RecordStep{.kind = RecordStep::kRecord, .code = 0};
         if (code == TOVRIN_ERR_ANSWER_TOO_LONG) {
             // Acknowledged, so the instrument has moved on: the record is
@@ -45,6 +62,12 @@ public:
         if (core::state.nak_retry_count > 0) return end_after_failure(TOVRIN_ERR_NAK_LIMIT);
         if (lost_record_) return end_after_failure(TOVRIN_ERR_ANSWER_TOO_LONG);
         return RecordStep{.kind = RecordStep::kEnd, .code = 0};
+    }
+
+    // The last record was acknowledged, so the instrument's next block is
+    // already on its way.
+    void leave_unread(int slot) override {
+        if (const core::SerialSlot* entry = open_serial_slot(slot)) settle_line(entry->comPort);
     }
 
 private:
@@ -61,8 +84,8 @@ SerialRecordSource serial_source;
 
 }  // namespace
 
-RecordSource& serial_record_source() {
+exchange::RecordSource& serial_record_source() {
     return serial_source;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

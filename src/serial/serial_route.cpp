@@ -1,43 +1,60 @@
-// The serial route of the message exchange: a command is a text frame
-// confirmed with ACK; a query is the same, then a poll for its answer block.
-// Each exchange runs under its total bound (ExchangeBound).
-#include "serial/serial_protocol.h"
-#include "serial/serial_slots.h"
-#include "exchange/transport.h"
+// The serial route: a command is a text frame confirmed with ACK; a query is
+// the same, then a poll for its answer block. Each exchange resolves its
+// slot once and runs under its total bound (ExchangeBound). Without service
+// request, the measurement wait polls the event registers.
+#include "serial/serial_route.h"
 
-namespace tovrin::comm {
+#include "exchange/record_source.h"
+#include "exchange/transport.h"
+#include "serial/serial_protocol.h"
+#include "serial/serial_record_source.h"
+#include "serial/serial_slots.h"
+
+namespace tovrin::serial {
 
 namespace {
 
-class SerialRoute final : public Transport {
+class SerialRoute final : public exchange::Transport {
 public:
     bool slot_open(int slot) const override { return open_serial_slot(slot) != nullptr; }
 
     int send_command(int slot, const char* message, std::size_t length) override {
         // Refused before anything touches the line, the input flush included.
         if (holds_reserved_byte({message, length})) return TOVRIN_ERR_RESERVED_BYTE;
-        ExchangeBound bound(slot);
-        return serial_send_message(slot, kTextSelect, {message, length});
+        const core::SerialSlot* entry = open_serial_slot(slot);
+        if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
+        ExchangeBound bound(*entry);
+        return serial_send_message(*entry, kTextSelect, {message, length});
     }
 
     int send_query(int slot, const char* message, std::size_t length, char* answer) override {
         if (holds_reserved_byte({message, length})) return TOVRIN_ERR_RESERVED_BYTE;
-        ExchangeBound bound(slot);
+        const core::SerialSlot* entry = open_serial_slot(slot);
+        if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
+        ExchangeBound bound(*entry);
         // The command frame is acknowledged before the poll goes out.
-        int code = serial_send_message(slot, kTextSelect, {message, length});
+        int code = serial_send_message(*entry, kTextSelect, {message, length});
         // A failed read leaves what arrived of the answer: nothing yet.
         if (code == TOVRIN_ERR_READ) answer[0] = '\0';
         if (code != 0) return code;
-        return serial_poll_answer(slot, kPollSelect, {}, answer);
+        return serial_poll_answer(*entry, kPollSelect, {}, answer);
     }
+
+    exchange::MeasurementEvent wait_event(int /*slot*/, exchange::EventCursor& cursor) override {
+        return exchange::polled_event(cursor);
+    }
+
+    bool clears_event_status_after_abort() const override { return true; }
+
+    exchange::RecordSource& record_source() override { return serial_record_source(); }
 };
 
 SerialRoute serial_route;
 
 }  // namespace
 
-Transport& serial_transport() {
+exchange::Transport& serial_transport() {
     return serial_route;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

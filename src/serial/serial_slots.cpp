@@ -1,10 +1,10 @@
 #include "serial/serial_slots.h"
 
-#include "serial/serial_port.h"
 #include "core/driver_state.h"
+#include "serial/serial_port.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::serial {
 
 using core::state;
 
@@ -40,12 +40,9 @@ void free_slot(core::SerialSlot& entry) {
 
 }  // namespace
 
-int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddress) {
+core::OpenedSlot serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddress) {
     int slot = find_slot(groupAddress, userAddress);
-    if (slot == 0) {
-        state.driver_status = TOVRIN_ERR_OPEN;
-        return -1;
-    }
+    if (slot == 0) return {.code = TOVRIN_ERR_OPEN, .slot = 0};
     core::SerialSlot& entry = state.table.serial[slot];
     // A reused slot is bound to the port it holds; a binding is counted once
     // per slot, however often the pair is opened.
@@ -60,7 +57,7 @@ int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddres
         if (bound_port != comPort) bind_com_port(comPort);
         entry.groupAddress = groupAddress;
         entry.userAddress = userAddress;
-        return slot;
+        return {.code = 0, .slot = slot};
     }
     // The line stays open for the other slots bound to it.
     if (bound_port == comPort) {
@@ -70,22 +67,18 @@ int serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddres
     }
     free_slot(entry);
     // The open's own code: the close after it would report success.
-    state.driver_status = error;
-    return -1;
+    return {.code = error, .slot = 0};
 }
 
-int serial_close_slot(int slot) {
-    if (!valid_slot(slot)) return state.driver_status;
+void serial_close_slot(int slot) {
+    if (!valid_slot(slot)) return;
     core::SerialSlot& entry = state.table.serial[slot];
     if (is_open(entry)) release_com_port(entry.comPort);
     free_slot(entry);
-    return state.driver_status;
 }
 
 int serial_require_open(int slot) {
-    if (open_serial_slot(slot) != nullptr) return 0;
-    state.driver_status = TOVRIN_ERR_NOT_OPEN;
-    return -1;
+    return open_serial_slot(slot) != nullptr ? 0 : TOVRIN_ERR_NOT_OPEN;
 }
 
 const core::SerialSlot* open_serial_slot(int slot) {
@@ -94,4 +87,4 @@ const core::SerialSlot* open_serial_slot(int slot) {
     return is_open(entry) ? &entry : nullptr;
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::serial

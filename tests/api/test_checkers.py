@@ -24,6 +24,7 @@ COVER = os.path.join(ROOT, "tests", "api", "check_bindings_cover.py")
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, API)
 import api_description  # noqa: E402
+import emit_csharp_wrapper  # noqa: E402
 import emit_vba  # noqa: E402
 import generate_bindings  # noqa: E402
 
@@ -208,6 +209,15 @@ class DescriptionFaults(Scratch):
         self.param("tovrin_cool_fit", 1)["length"] = "R0"
         self.assert_refused(api_description.DescriptionError, "tovrin_cool_fit(value)")
 
+    def test_outputs_the_csharp_wrapper_cannot_size(self):
+        # Bounded arrays with two counts: which one tells the records written?
+        self.param("tovrin_cool_read_meas_max", 5)["name"] = "written"
+        function = next(f for f in api_description.functions(self.desc)
+                        if f["name"] == "tovrin_cool_read_meas_max")
+        function["params"].append({"name": "dropped", "type": "int_out", "direction": "out"})
+        self.assert_refused(emit_csharp_wrapper.WrapperError,
+                            "tovrin_cool_read_meas_max: bounded output arrays need one int_out")
+
     def test_names_vba_cannot_take(self):
         self.param("tovrin_close", 0)["name"] = "Open"
         self.assert_refused(emit_vba.VbaNameError, "Open is a reserved word in VBA")
@@ -302,10 +312,13 @@ class StaleOrIncompleteBindings(Scratch):
     def test_stale_and_missing_files_are_named(self):
         self.assertEqual(run(os.path.join(API, "check_generated.py"), JSON_PATH, self.dir)[0], 0)
         self.edit("Tovrin.cs", b"TOVRIN_RANGE_2K = 8", b"TOVRIN_RANGE_2K = 9")
+        # The class counters sized as the faulty callers sized them.
+        self.edit("TovrinMeter.cs", b"var data = new int[10];", b"var data = new int[4];")
         os.remove(self.path("tovrin_api_table.h"))
         status, output = run(os.path.join(API, "check_generated.py"), JSON_PATH, self.dir)
         self.assertEqual(status, 1)
         self.assertIn("Tovrin.cs: differs from a fresh generation, line ", output)
+        self.assertIn("TovrinMeter.cs: differs from a fresh generation, line ", output)
         self.assertIn("tovrin_api_table.h: missing", output)
 
     CASES = [

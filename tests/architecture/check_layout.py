@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """check_layout.py SRC: fails, naming file and line, when the driver's sources
 break the layering: an operating-system header or call outside src/platform/,
-or a file that includes a folder its layer may not see.
+or a file that includes a folder its layer may not see; or the call
+convention: driver_status written anywhere but the one entry and exit of the
+exported calls, an exported function called from inside the driver (a lock
+around every exported call could not be taken twice), interface_kind read
+anywhere but where the route is chosen and where open and close keep it;
+or a namespace that is not its folder's.
 
 Each folder may include the folders listed for it (and itself); core and the
 public header are open to all. Dependencies point downwards:
@@ -37,6 +42,23 @@ PLATFORM_CALLS = re.compile(
     r'\b(dlopen|dlsym|dlclose|dlerror|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
     r'tcflush|ioctl|LoadLibrary\w*|GetProcAddress|FreeLibrary|CreateFile\w*|ReadFile|'
     r'WriteFile|SetCommState|GetCommState|SetCommTimeouts|PurgeComm|CloseHandle)\s*\(')
+# The one place that stores a call's status.
+STATUS_STORE = "core/exported_call.cpp"
+STATUS_WRITE = re.compile(r'(?<!int )\bdriver_status\s*=(?!=)')
+# An exported function's own definition names it once; any other mention
+# followed by "(" is a call.
+EXPORTED_CALL = re.compile(r'\b(tovrin_\w+)\s*\(')
+EXPORTED_DEFINITION = re.compile(r'TOVRIN_CALL\s+tovrin_\w+\s*\(')
+# Where interface_kind may appear: the route's selection, the two opens that
+# set it and the close that reads it.
+INTERFACE_KIND_FILES = {"exchange/transport.h", "exchange/transport.cpp", "instrument/gpib_open.cpp",
+                        "instrument/serial_open.cpp", "instrument/close.cpp",
+                        "core/driver_state.h"}
+INTERFACE_KIND = re.compile(r'\binterface_kind\b')
+# Each folder's code lives in tovrin::<folder>; a platform backend also
+# defines the hooks that gpib/ and serial/ declare for it, in theirs.
+NAMESPACE = re.compile(r'^namespace tovrin::(\w+)')
+EXTRA_NAMESPACES = {"platform": {"gpib", "serial"}}
 LOCAL_INCLUDE = re.compile(r'#\s*include\s*"(([a-z_]+)/[^"]+)"')
 COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 
@@ -59,8 +81,20 @@ def problems(src):
         if layer not in ALLOWED:
             continue
         code = code_of(path)
+        relative = path.relative_to(src).as_posix()
         for number, line in enumerate(code.splitlines(), start=1):
             where = f"{path}:{number}"
+            if relative != STATUS_STORE and STATUS_WRITE.search(line):
+                found.append(f"{where}: driver_status is stored only in {STATUS_STORE}")
+            if not EXPORTED_DEFINITION.search(line):
+                for call in EXPORTED_CALL.findall(line):
+                    found.append(f"{where}: {call} called inside the driver; call what it calls")
+            if relative not in INTERFACE_KIND_FILES and INTERFACE_KIND.search(line):
+                found.append(f"{where}: interface_kind read outside the route's selection")
+            namespace = NAMESPACE.match(line)
+            if namespace and namespace.group(1) != layer and \
+                    namespace.group(1) not in EXTRA_NAMESPACES.get(layer, set()):
+                found.append(f"{where}: tovrin::{namespace.group(1)} in {layer}/")
             if layer != "platform":
                 if PLATFORM_HEADERS.search(line):
                     found.append(f"{where}: system header outside src/platform: {line.strip()}")

@@ -34,11 +34,12 @@ std::vector<SerialRow> serial_exchange_rows() {
          .faults = {{.fault = SerialFault::kNakFrame, .count = 5}},
          .expect = {.code = 0, .received = open_all, .answer = kIdentity}},
         // Stray replies repeat the frame without counting against the NAK
-        // limit, up to ten of them.
+        // limit, up to ten of them, each once a time-out has passed with no
+        // reply behind it.
         {.name = "OpenTenStrayReplies",
          .family = Family::kOpen,
          .faults = {{.fault = SerialFault::kStrayReply, .count = 10}},
-         .expect = {.code = 0, .received = open_all, .answer = kIdentity}},
+         .expect = {.code = 0, .timeouts = 10, .received = open_all, .answer = kIdentity}},
         {.name = "OpenEot",
          .family = Family::kOpen,
          .faults = {{.fault = SerialFault::kEotReply}},
@@ -72,7 +73,7 @@ std::vector<SerialRow> serial_exchange_rows() {
         {.name = "SendStrayReplyLimit",
          .family = Family::kSend,
          .faults = {{.fault = SerialFault::kStrayReply, .count = 11}},
-         .expect = {.code = TOVRIN_ERR_NAK_LIMIT}},
+         .expect = {.code = TOVRIN_ERR_NAK_LIMIT, .timeouts = 10}},
         {.name = "SendEot",
          .family = Family::kSend,
          .faults = {{.fault = SerialFault::kEotReply}},
@@ -85,23 +86,25 @@ std::vector<SerialRow> serial_exchange_rows() {
          .family = Family::kSend,
          .condition = Condition::kLineDown,
          .expect = {.code = TOVRIN_ERR_WRITE}},
-        // Every reply just inside the time-out, as many as the limits let
-        // through: NAKs, stray replies, then the ACK. Slow, but within the
-        // exchange's bound of 21 time-outs: it goes through.
+        // Every reply just inside the time-out: NAKs to the limit, stray
+        // replies (each costing a time-out's wait for a reply behind it),
+        // then the ACK. Slow, but within the exchange's bound of 21
+        // time-outs: it goes through.
         {.name = "SendRepliesTrickledToTheLimits",
          .family = Family::kSend,
          .faults = {{.fault = SerialFault::kNakFrame, .count = 5},
-                    {.fault = SerialFault::kStrayReply, .count = 10},
-                    {.fault = SerialFault::kTrickle, .count = 16}},
+                    {.fault = SerialFault::kStrayReply, .count = 5},
+                    {.fault = SerialFault::kTrickle, .count = 11}},
          .trickle_interval = 0.19,
          .expect = {.code = 0, .timeouts = 21, .received = {"*CLS\n"}}},
         // The same, and five refused answer blocks, on a line whose every
-        // piece comes just inside the time-out: no read times out, but the
-        // exchange passes its bound and ends.
+        // piece comes just inside the time-out: only the waits behind the
+        // stray replies time out, but the exchange passes its bound and
+        // ends.
         {.name = "ReceiveSlowerThanTheExchangeBound",
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kNakFrame, .count = 5},
-                    {.fault = SerialFault::kStrayReply, .count = 10},
+                    {.fault = SerialFault::kStrayReply, .count = 5},
                     {.fault = SerialFault::kCorruptCheck, .count = 5}},
          .reply_pace = 0.19,
          .expect = {.code = TOVRIN_ERR_READ, .timeouts = 21, .received = identify},
@@ -144,8 +147,8 @@ std::vector<SerialRow> serial_exchange_rows() {
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kEotForBlock}},
          .expect = {.code = TOVRIN_ERR_EOT, .received = identify}},
-        // With the check on, noise before the STX spoils the block: NAK,
-        // repeat. Without it the noise must not become part of the answer.
+        // Noise before the STX is skipped: the block is read from its STX,
+        // with the check on or off, and the noise is never part of the answer.
         {.name = "ReceiveNoiseBeforeTheBlock",
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kNoiseBeforeBlock}},
@@ -154,8 +157,7 @@ std::vector<SerialRow> serial_exchange_rows() {
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kNoiseBeforeBlock}},
          .block_check = 0,
-         .expect = {.code = 0, .received = identify, .answer = kIdentity},
-         .awaiting = "a block read from its STX, noise before it skipped"},
+         .expect = {.code = 0, .received = identify, .answer = kIdentity}},
         {.name = "ReceiveHangUpOnThePoll",
          .family = Family::kReceive,
          .faults = {{.fault = SerialFault::kHangUp, .skip = 1}},

@@ -12,6 +12,8 @@ namespace {
 
 // What reading 100,000 blocks may take on a loaded machine.
 constexpr double kRecordBoundSeconds = 90.0;
+// The driver's wait for a quiet line after the record bound, at most.
+constexpr double kSettleSeconds = 2.0;
 
 }  // namespace
 
@@ -193,16 +195,15 @@ std::vector<SerialRow> serial_function_rows() {
                     .records = kReadOutRoom,
                     .volume_seconds = kRecordBoundSeconds},
          .settle = true},
-        // The same with the next exchange at once: that block meets it as
-        // stray replies (the query goes twice, or the NAK limit ends it).
+        // The same with the next exchange at once: the read-out itself left
+        // the line quiet, so that block does not meet it.
         {.name = "CoolingReadOutEndlessRecordsThenAtOnce",
          .family = Family::kCoolingReadOut,
          .faults = {{.fault = SerialFault::kEndlessRecords}},
          .expect = {.code = TOVRIN_ERR_RECORD_LIMIT,
                     .received = read_out,
                     .records = kReadOutRoom,
-                    .volume_seconds = kRecordBoundSeconds},
-         .awaiting = "the line left quiet after the read-out's record bound (244)"},
+                    .volume_seconds = kRecordBoundSeconds + kSettleSeconds}},
 
         {.name = "DisplaySystemNakLimitOnTheSecondPin",
          .family = Family::kDisplaySystem,

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # check_windows_zip.sh ZIP win64|win32: unpacks a Windows zip and checks its
 # programs and DLLs: each built for the zip's architecture, stripped (no
-# debug sections), every entry once; then runs the unpacked tovrin.exe --sim
-# idn under Wine, which must find tovrin_simgpib.dll beside itself. Prints
-# the size of each. WINEPREFIX must name a booted prefix (wine-run.sh).
+# debug sections), every entry once; compiles its C# binding (mcs); then
+# runs the unpacked tovrin.exe --sim idn under Wine, which must find
+# tovrin_simgpib.dll beside itself. Prints the size of each binary. WINEPREFIX must name a booted prefix (wine-run.sh).
 set -euo pipefail
 zip=$1
 arch=$2
@@ -31,6 +31,10 @@ for binary in "$top"/bin/*.exe "$top"/bin/*.dll; do
   fi
   printf '  %-24s %9d bytes\n' "$name" "$(stat -c %s "$binary")"
 done
+
+# The C# files are the whole binding: they compile together, nothing missing.
+mcs -target:library -out:"$work/TovrinDriver.dll" "$top"/bindings/*.cs >"$work/mcs.log" 2>&1 ||
+  { echo "the zip's C# binding does not compile:"; cat "$work/mcs.log"; exit 1; }
 
 identity=$(bash "$here/../windows/wine-run.sh" "$top/bin/tovrin.exe" --sim idn | tr -d '\r')
 [ "$identity" = "TOVRIN,SIMULATED METER,0,1.0" ] ||

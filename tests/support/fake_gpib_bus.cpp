@@ -6,11 +6,11 @@
 
 namespace tovrin::testing {
 
-using comm::kIbstaCmpl;
-using comm::kIbstaEnd;
-using comm::kIbstaErr;
-using comm::kIbstaRqs;
-using comm::kIbstaTimo;
+using gpib::kIbstaCmpl;
+using gpib::kIbstaEnd;
+using gpib::kIbstaErr;
+using gpib::kIbstaRqs;
+using gpib::kIbstaTimo;
 
 void FakeGpibBus::fail_call(const std::string& operation, int nth, int error) {
     pending_failures_[operation].push_back(call_counts_[operation] + nth);
@@ -49,7 +49,7 @@ int FakeGpibBus::finish(const std::string& operation, int ok_status) {
 int FakeGpibBus::ibdev(int, int, int, int, int, int) {
     calls.push_back("ibdev");
     if (ibdev_fails) {
-        last_error_ = comm::kEdvr;
+        last_error_ = gpib::kEdvr;
         return -1;
     }
     if (ibdev_result_override <= 0) return ibdev_result_override;
@@ -114,7 +114,7 @@ int FakeGpibBus::ibrd(int, void* buffer, long count) {
     if (replies.empty()) {
         last_count_ = forced_count >= 0 ? forced_count : 0;
         forced_count = -1;
-        last_error_ = injected ? last_error_ : comm::kEabo;
+        last_error_ = injected ? last_error_ : gpib::kEabo;
         return kIbstaErr | kIbstaTimo;
     }
     Reply& front = replies.front();
@@ -128,7 +128,7 @@ int FakeGpibBus::ibrd(int, void* buffer, long count) {
     last_count_ = forced_count >= 0 ? forced_count : static_cast<long>(taken);
     forced_count = -1;
     if (fail) {
-        if (!injected) last_error_ = comm::kEabo;
+        if (!injected) last_error_ = gpib::kEabo;
         return kIbstaErr | kIbstaTimo;
     }
     last_error_ = 0;

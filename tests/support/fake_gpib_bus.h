@@ -13,7 +13,7 @@
 
 namespace tovrin::testing {
 
-class FakeGpibBus : public comm::GpibBus {
+class FakeGpibBus : public gpib::GpibBus {
 public:
     struct Reply {
         std::string bytes;
@@ -42,9 +42,9 @@ public:
 
     // Makes the n-th next call of an operation fail (1 = the next one).
     // Operation names as in calls, without arguments ("ibwrt", "ibpad", ...).
-    void fail_call(const std::string& operation, int nth = 1, int error = comm::kEdvr);
+    void fail_call(const std::string& operation, int nth = 1, int error = gpib::kEdvr);
     // Makes every call of an operation fail from now on.
-    void fail_always(const std::string& operation, int error = comm::kEdvr);
+    void fail_always(const std::string& operation, int error = gpib::kEdvr);
     // ibdev returns this instead of a fresh descriptor when set (0, -1).
     int ibdev_result_override = 1;
     bool ibdev_fails = false;

@@ -33,7 +33,7 @@ int FakeSerialPort::take_failure(const std::string& operation) {
     return code;
 }
 
-int FakeSerialPort::open(const char* device_path, int baud_rate, comm::PortHandle& handle) {
+int FakeSerialPort::open(const char* device_path, int baud_rate, serial::PortHandle& handle) {
     calls.push_back("open " + std::string(device_path) + " " + std::to_string(baud_rate));
     if (int code = take_failure("open"); code != 0) return code;
     handle = next_handle_++;
@@ -41,23 +41,23 @@ int FakeSerialPort::open(const char* device_path, int baud_rate, comm::PortHandl
     return 0;
 }
 
-int FakeSerialPort::configure(comm::PortHandle, int baud_rate) {
+int FakeSerialPort::configure(serial::PortHandle, int baud_rate) {
     calls.push_back("configure " + std::to_string(baud_rate));
     return take_failure("configure");
 }
 
-void FakeSerialPort::close(comm::PortHandle) {
+void FakeSerialPort::close(serial::PortHandle) {
     calls.push_back("close");
     --open_handles;
 }
 
-int FakeSerialPort::set_timeout(comm::PortHandle, double seconds) {
+int FakeSerialPort::set_timeout(serial::PortHandle, double seconds) {
     calls.push_back("timeout " + number_text(seconds));
     return take_failure("timeout");
 }
 
-int FakeSerialPort::write(comm::PortHandle, const unsigned char* data, std::size_t count,
-                          comm::Deadline, std::size_t& written) {
+int FakeSerialPort::write(serial::PortHandle, const unsigned char* data, std::size_t count,
+                          serial::Deadline, std::size_t& written) {
     calls.push_back("write");
     std::string bytes(reinterpret_cast<const char*>(data), count);
     writes.push_back(bytes);
@@ -75,8 +75,8 @@ int FakeSerialPort::write(comm::PortHandle, const unsigned char* data, std::size
     return 0;
 }
 
-int FakeSerialPort::read(comm::PortHandle, unsigned char* buffer, std::size_t capacity,
-                         comm::Deadline deadline, std::size_t& received) {
+int FakeSerialPort::read(serial::PortHandle, unsigned char* buffer, std::size_t capacity,
+                         serial::Deadline deadline, std::size_t& received) {
     ++read_calls;
     received = 0;
     if (int code = take_failure("read"); code != 0) return code;
@@ -96,7 +96,7 @@ int FakeSerialPort::read(comm::PortHandle, unsigned char* buffer, std::size_t ca
     return 0;
 }
 
-int FakeSerialPort::flush_input(comm::PortHandle) {
+int FakeSerialPort::flush_input(serial::PortHandle) {
     calls.push_back("flush");
     take_arrivals();
     input.clear();
@@ -110,7 +110,7 @@ void FakeSerialPort::sleep(double seconds) {
 }
 
 void FakeSerialPort::arrive(const std::vector<Piece>& pieces) {
-    comm::Deadline at = now_;
+    serial::Deadline at = now_;
     for (const Piece& piece : pieces) {
         at += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(piece.delay_seconds));
@@ -196,14 +196,14 @@ std::string visible(std::string_view bytes) {
 }
 
 void FakePortTest::SetUp() {
-    comm::reset_process_state();
-    comm::set_serial_backend(&port);
+    exchange::reset_process_state();
+    serial::set_serial_backend(&port);
 }
 
 void FakePortTest::TearDown() {
     // Closes what is still open through the fake, which is still alive.
-    comm::reset_process_state();
-    comm::set_serial_backend(nullptr);
+    exchange::reset_process_state();
+    serial::set_serial_backend(nullptr);
 }
 
 }  // namespace tovrin::testing

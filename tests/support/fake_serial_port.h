@@ -23,11 +23,11 @@ namespace tovrin::testing {
 // What the fake records when a port opens on its default device
 // (/dev/ttyS<n-1>, or \\.\COM<n> on Windows).
 inline std::string default_open(int com_port, int baud = 9600) {
-    return std::string("open ") + comm::default_serial_device(com_port) + " " +
+    return std::string("open ") + serial::default_serial_device(com_port) + " " +
            std::to_string(baud);
 }
 
-class FakeSerialPort : public comm::SerialPortBackend {
+class FakeSerialPort : public serial::SerialPortBackend {
 public:
     // Every call in order: "open /dev/ttyS0 9600", "configure 19200",
     // "close", "timeout 2", "write", "flush", "sleep 0.01".
@@ -70,17 +70,17 @@ public:
     // Handles opened and not yet closed.
     int open_handles = 0;
 
-    int open(const char* device_path, int baud_rate, comm::PortHandle& handle) override;
-    int configure(comm::PortHandle handle, int baud_rate) override;
-    void close(comm::PortHandle handle) override;
-    int set_timeout(comm::PortHandle handle, double seconds) override;
-    int write(comm::PortHandle handle, const unsigned char* data, std::size_t count,
-              comm::Deadline deadline, std::size_t& written) override;
-    int read(comm::PortHandle handle, unsigned char* buffer, std::size_t capacity,
-             comm::Deadline deadline, std::size_t& received) override;
-    int flush_input(comm::PortHandle handle) override;
+    int open(const char* device_path, int baud_rate, serial::PortHandle& handle) override;
+    int configure(serial::PortHandle handle, int baud_rate) override;
+    void close(serial::PortHandle handle) override;
+    int set_timeout(serial::PortHandle handle, double seconds) override;
+    int write(serial::PortHandle handle, const unsigned char* data, std::size_t count,
+              serial::Deadline deadline, std::size_t& written) override;
+    int read(serial::PortHandle handle, unsigned char* buffer, std::size_t capacity,
+             serial::Deadline deadline, std::size_t& received) override;
+    int flush_input(serial::PortHandle handle) override;
     void sleep(double seconds) override;
-    comm::Deadline now() override { return now_; }
+    serial::Deadline now() override { return now_; }
 
     // Calls whose text starts with prefix.
     std::vector<std::string> calls_starting(const std::string& prefix) const;
@@ -91,17 +91,17 @@ private:
         int code;
     };
     struct Arrival {
-        comm::Deadline at;
+        serial::Deadline at;
         std::string bytes;
     };
     int take_failure(const std::string& operation);
     // Moves what has arrived by now from the schedule to input.
     void take_arrivals();
     std::map<std::string, Failure> failures_;
-    comm::PortHandle next_handle_ = 100;
+    serial::PortHandle next_handle_ = 100;
     // Far from the clock's zero, so that no deadline before it overflows.
-    const comm::Deadline start_ = comm::Deadline{} + std::chrono::hours(24);
-    comm::Deadline now_ = start_;
+    const serial::Deadline start_ = serial::Deadline{} + std::chrono::hours(24);
+    serial::Deadline now_ = start_;
     std::deque<Arrival> arrivals_;  // in order of arrival
 };
 

@@ -1,6 +1,8 @@
 // A scripted message route for tests of the exported functions: records
 // every command and query in order, answers queries from a script, and fails
-// the exchange a test names. Installed for one interface kind.
+// the exchange a test names. Installed for one interface kind. It has no
+// service request: the measurement wait polls the event registers as over
+// RS-232, and the cooling read-out finds no records.
 #pragma once
 
 #include <deque>
@@ -10,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "exchange/record_source.h"
 #include "exchange/transport.h"
 
 namespace tovrin::testing {
 
-class FakeTransport : public comm::Transport {
+class FakeTransport : public exchange::Transport {
 public:
     // Every message as it reached the route, line feed included; queries
     // are recorded like commands.
@@ -41,13 +44,32 @@ public:
     bool slot_open(int slot) const override { return open_slots.count(slot) != 0; }
     int send_command(int slot, const char* message, std::size_t length) override;
     int send_query(int slot, const char* message, std::size_t length, char* answer) override;
+    exchange::MeasurementEvent wait_event(int, exchange::EventCursor& cursor) override {
+        return exchange::polled_event(cursor);
+    }
+    bool clears_event_status_after_abort() const override { return true; }
+    exchange::RecordSource& record_source() override { return no_records_; }
 
     // The messages without their final line feed, for readable assertions.
     std::vector<std::string> texts() const;
 
 private:
+    class NoRecords final : public exchange::RecordSource {
+    public:
+        const exchange::ReadoutRules& rules() const override { return rules_; }
+        int begin(int) override { return 0; }
+        exchange::RecordStep next(int, char*, std::size_t) override {
+            return exchange::RecordStep{.kind = exchange::RecordStep::kEnd, .code = 0};
+        }
+
+    private:
+        exchange::ReadoutRules rules_{
+            .failures_in_row = 1, .failure_without_records = 0, .count_on_failure = true};
+    };
+
     int record(const char* message, std::size_t length);
     std::map<int, int> failures_;
+    NoRecords no_records_;
 };
 
 }  // namespace tovrin::testing

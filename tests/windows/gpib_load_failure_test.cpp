@@ -39,14 +39,14 @@ std::string system_library(const char* name) {
 
 class Win32LoadFailure : public ::testing::Test {
 protected:
-    void SetUp() override { comm::reset_process_state(); }
-    void TearDown() override { comm::reset_process_state(); }
+    void SetUp() override { exchange::reset_process_state(); }
+    void TearDown() override { exchange::reset_process_state(); }
 
     // The reason after the first call that needs the library named path.
     static std::string reason_for(const std::string& path) {
         EXPECT_EQ(tovrin_platform_gpib_library(path.c_str()), 0);
-        EXPECT_EQ(comm::loaded_gpib_library().ibdev(0, 5, 0, 13, 1, 0), -1);
-        return comm::gpib_library_failure();
+        EXPECT_EQ(gpib::loaded_gpib_library().ibdev(0, 5, 0, 13, 1, 0), -1);
+        return gpib::gpib_library_failure();
     }
 };
 

@@ -8,9 +8,12 @@
 
 #include "gpib/gpib_library.h"
 
-namespace tovrin::comm {
+namespace tovrin::platform {
 
 namespace {
+
+using gpib::append_load_failure;
+using gpib::GpibLibraryCalls;
 
 constexpr const char* kDefaultLibrary = "libgpib.so.0";
 
@@ -62,11 +65,14 @@ void explain_open_failure(const char* name, char* why, std::size_t why_size) {
     append_load_failure(why, why_size, system_text);
 }
 
-}  // namespace
+void unload() {
+    if (library_handle != nullptr) dlclose(library_handle);
+    library_handle = nullptr;
+    calls = {};
+}
 
-const GpibLibraryCalls* gpib_library_load(const char* configured_path, char* why,
-                                          std::size_t why_size) {
-    gpib_library_unload();
+const GpibLibraryCalls* load(const char* configured_path, char* why, std::size_t why_size) {
+    unload();
     const char* name = configured_path[0] != '\0' ? configured_path : kDefaultLibrary;
     library_handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (library_handle == nullptr) {
@@ -78,14 +84,24 @@ const GpibLibraryCalls* gpib_library_load(const char* configured_path, char* why
     append_load_failure(why, why_size, name);
     append_load_failure(why, why_size, ": no NI-488.2 function ");
     append_load_failure(why, why_size, missing);
-    gpib_library_unload();
+    unload();
     return nullptr;
 }
 
-void gpib_library_unload() {
-    if (library_handle != nullptr) dlclose(library_handle);
-    library_handle = nullptr;
-    calls = {};
+}  // namespace
+
+}  // namespace tovrin::platform
+
+// The backend that gpib_library.h declares.
+namespace tovrin::gpib {
+
+const GpibLibraryCalls* gpib_library_load(const char* configured_path, char* why,
+                                          std::size_t why_size) {
+    return platform::load(configured_path, why, why_size);
 }
 
-}  // namespace tovrin::comm
+void gpib_library_unload() {
+    platform::unload();
+}
+
+}  // namespace tovrin::gpib

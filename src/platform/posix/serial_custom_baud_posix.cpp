@@ -1,11 +1,11 @@
-#include "serial/serial_custom_baud.h"
+#include "platform/posix/serial_custom_baud.h"
 
 #if defined(__linux__)
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 #endif
 
-namespace tovrin::comm {
+namespace tovrin::platform {
 
 bool set_custom_baud_rate(int fd, int baud_rate) {
 #if defined(__linux__) && defined(TCGETS2) && defined(BOTHER)
@@ -24,4 +24,4 @@ bool set_custom_baud_rate(int fd, int baud_rate) {
 #endif
 }
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::platform

@@ -12,13 +12,17 @@
 #include <chrono>
 #include <climits>
 
-#include "serial/serial_custom_baud.h"
+#include "platform/posix/serial_custom_baud.h"
 #include "serial/serial_port_backend.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::platform {
 
 namespace {
+
+using serial::Deadline;
+using serial::PortHandle;
+using serial::SerialPortBackend;
 
 struct StandardRate {
     int baud_rate;
@@ -219,15 +223,24 @@ public:
 
 PosixSerialPort posix_serial_port;
 
-}  // namespace
-
-SerialPortBackend& system_serial_backend() {
-    return posix_serial_port;
-}
-
-const char* default_serial_device(int port) {
+const char* default_device(int port) {
     constexpr int kPorts = static_cast<int>(sizeof kDefaultDevices / sizeof kDefaultDevices[0]);
     return port >= 1 && port <= kPorts ? kDefaultDevices[port - 1] : "";
 }
 
-}  // namespace tovrin::comm
+}  // namespace
+
+}  // namespace tovrin::platform
+
+// The backend that serial_port_backend.h declares.
+namespace tovrin::serial {
+
+SerialPortBackend& system_serial_backend() {
+    return platform::posix_serial_port;
+}
+
+const char* default_serial_device(int port) {
+    return platform::default_device(port);
+}
+
+}  // namespace tovrin::serial

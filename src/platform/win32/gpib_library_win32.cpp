@@ -14,9 +14,14 @@
 
 #include "gpib/gpib_library.h"
 
-namespace tovrin::comm {
+namespace tovrin::platform {
 
 namespace {
+
+using gpib::append_load_failure;
+using gpib::bus_call_failed;
+using gpib::GpibLibraryCalls;
+using gpib::kMaxLibraryPath;
 
 // Searched in this order. Never through the normal search order, which
 // starts in the program's folder, where anyone could leave a DLL of that
@@ -277,11 +282,14 @@ const GpibLibraryCalls kCalls = {
     .ibcntl = call_ibcntl,
 };
 
-}  // namespace
+void unload() {
+    if (library_handle != nullptr) FreeLibrary(library_handle);
+    library_handle = nullptr;
+    functions = {};
+}
 
-const GpibLibraryCalls* gpib_library_load(const char* configured_path, char* why,
-                                          std::size_t why_size) {
-    gpib_library_unload();
+const GpibLibraryCalls* load(const char* configured_path, char* why, std::size_t why_size) {
+    unload();
     // A missing or broken library must end the call with a status, never
     // with a message box on a test station nobody watches.
     DWORD previous_mode = 0;
@@ -298,14 +306,24 @@ const GpibLibraryCalls* gpib_library_load(const char* configured_path, char* why
     append_load_failure(why, why_size, file);
     append_load_failure(why, why_size, ": no NI-488.2 function ");
     append_load_failure(why, why_size, missing);
-    gpib_library_unload();
+    unload();
     return nullptr;
 }
 
-void gpib_library_unload() {
-    if (library_handle != nullptr) FreeLibrary(library_handle);
-    library_handle = nullptr;
-    functions = {};
+}  // namespace
+
+}  // namespace tovrin::platform
+
+// The backend that gpib_library.h declares.
+namespace tovrin::gpib {
+
+const GpibLibraryCalls* gpib_library_load(const char* configured_path, char* why,
+                                          std::size_t why_size) {
+    return platform::load(configured_path, why, why_size);
 }
 
-}  // namespace tovrin::comm
+void gpib_library_unload() {
+    platform::unload();
+}
+
+}  // namespace tovrin::gpib

@@ -8,9 +8,13 @@
 #include "serial/serial_port_backend.h"
 #include "tovrin.h"
 
-namespace tovrin::comm {
+namespace tovrin::platform {
 
 namespace {
+
+using serial::Deadline;
+using serial::PortHandle;
+using serial::SerialPortBackend;
 
 // COM10 and above are reachable only through the device namespace; COM1 to
 // COM4 are written the same way.
@@ -191,15 +195,24 @@ public:
 
 Win32SerialPort win32_serial_port;
 
-}  // namespace
-
-SerialPortBackend& system_serial_backend() {
-    return win32_serial_port;
-}
-
-const char* default_serial_device(int port) {
+const char* default_device(int port) {
     constexpr int kPorts = static_cast<int>(sizeof kDefaultDevices / sizeof kDefaultDevices[0]);
     return port >= 1 && port <= kPorts ? kDefaultDevices[port - 1] : "";
 }
 
-}  // namespace tovrin::comm
+}  // namespace
+
+}  // namespace tovrin::platform
+
+// The backend that serial_port_backend.h declares.
+namespace tovrin::serial {
+
+SerialPortBackend& system_serial_backend() {
+    return platform::win32_serial_port;
+}
+
+const char* default_serial_device(int port) {
+    return platform::default_device(port);
+}
+
+}  // namespace tovrin::serial

@@ -1,9 +1,10 @@
+#include "core/command_format.h"
+
 #include <clocale>
 #include <cstring>
 #include <limits>
 #include <string>
 
-#include "core/command_format.h"
 #include "support/driver_fixture.h"
 
 namespace tovrin::testing {
@@ -46,7 +47,7 @@ TEST_F(CommandFormat, IntegersKeepTheirSignAndPercentPairsBecomeOne) {
 TEST_F(CommandFormat, TextThatWouldNotFitIsRefusedWhole) {
     state.driver_status = 0;
     EXPECT_EQ(format_command(":SORT:COMP:NOM %f", {1e200}), TOVRIN_ERR_TEXT_TOO_LONG);
-    EXPECT_EQ(state.driver_status, TOVRIN_ERR_TEXT_TOO_LONG);
+    EXPECT_EQ(state.driver_status, 0);  // the exported call stores it
     EXPECT_STREQ(state.command_buffer, "");
 }
 

@@ -91,7 +91,7 @@ TEST_F(MessageExchange, AnAnswerLongerThanTheBufferKeeps148CharactersAndItsRestI
         bus.replies.clear();
         bus.replies.push_back({c.reply});
         bus.replies.push_back({"NEXT\r\n"});
-        if (c.failing_read != 0) bus.fail_call("ibrd", c.failing_read, comm::kEabo);
+        if (c.failing_read != 0) bus.fail_call("ibrd", c.failing_read, gpib::kEabo);
         EXPECT_EQ(receive("X?"), c.text);
         EXPECT_EQ(last_status, c.status);
         EXPECT_EQ(state.driver_status, c.status);

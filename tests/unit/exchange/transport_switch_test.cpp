@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/driver_state.h"
 #include "gpib/gpib_bus.h"
 #include "gpib/gpib_slots.h"
 #include "serial/serial_slots.h"
-#include "core/driver_state.h"
 #include "support/fake_gpib_bus.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
@@ -21,14 +21,14 @@ class TransportSwitch : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
-        comm::set_gpib_bus(&bus);
+        gpib::set_gpib_bus(&bus);
         bus.answer("*IDN?", "GPIB METER");
         meter.answers["*IDN?"] = "SERIAL METER";
         meter.attach(port);
     }
     void TearDown() override {
         FakePortTest::TearDown();
-        comm::set_gpib_bus(nullptr);
+        gpib::set_gpib_bus(nullptr);
     }
 
     int open_gpib() {
@@ -57,9 +57,9 @@ TEST_F(TransportSwitch, SameNumberReachesTheBusOfTheLatestOpen) {
 
     // Closing takes the serial side; the GPIB slot stays open.
     EXPECT_EQ(tovrin_close(1), 0);
-    EXPECT_EQ(comm::open_serial_slot(1), nullptr);
+    EXPECT_EQ(serial::open_serial_slot(1), nullptr);
     EXPECT_EQ(port.open_handles, 0);
-    EXPECT_TRUE(comm::gpib_slot_in_use(1));
+    EXPECT_TRUE(gpib::gpib_slot_in_use(1));
     EXPECT_EQ(tovrin_send_scpi(1, "*CLS"), TOVRIN_ERR_NOT_OPEN);
     EXPECT_TRUE(bus.writes.empty());
 
@@ -83,7 +83,7 @@ TEST_F(TransportSwitch, FailedSerialOpenStillSwitchesTheBus) {
     EXPECT_EQ(tovrin_close(1), TOVRIN_ERR_NOT_OPEN);
     EXPECT_TRUE(bus.writes.empty());
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_TRUE(comm::gpib_slot_in_use(1));
+    EXPECT_TRUE(gpib::gpib_slot_in_use(1));
 }
 
 TEST_F(TransportSwitch, InstrumentTenHasNoSerialSlot) {
@@ -103,7 +103,7 @@ TEST_F(TransportSwitch, InstrumentTenHasNoSerialSlot) {
     EXPECT_STREQ(answer, "untouched");
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(bus.writes.empty());
-    EXPECT_TRUE(comm::gpib_slot_in_use(10));
+    EXPECT_TRUE(gpib::gpib_slot_in_use(10));
 }
 
 // Inside a frame a control byte of the block protocol would end the frame

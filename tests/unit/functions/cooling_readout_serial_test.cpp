@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_slots.h"
-#include "core/driver_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         FakePortTest::SetUp();
         core::init_driver_tables();
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.interface_kind = tovrin_SERIAL;
         state.block_check_enabled = 1;
         state.nak_retry_limit = 5;
@@ -79,7 +79,7 @@ TEST_F(CoolingReadoutSerial, BlocksUpToTheEotAreTheRecordsAndNothingIsReadAfterI
     EXPECT_EQ(values[1], 1.20e-3);
     EXPECT_EQ(times[2], kGuard);
     EXPECT_STREQ(unit, "KOHM");
-    EXPECT_EQ(comm::ComRdByte(1), 'Z');
+    EXPECT_EQ(serial::ComRdByte(1), 'Z');
 }
 
 TEST_F(CoolingReadoutSerial, EotAtOnceIsAnEmptyCurve) {
@@ -145,7 +145,7 @@ TEST_F(CoolingReadoutSerial, ThreeFailedBlocksInARowEndTheReadOutWithTheLastCode
         port.replies.clear();
         port.input.clear();
         port.writes.clear();
-        comm::FlushInQ(1);
+        serial::FlushInQ(1);
         count = kUntouched;
         times.fill(kGuard);
         script(c.replies);
@@ -202,7 +202,7 @@ TEST_F(CoolingReadoutSerial, AnEotRightAfterAFailedRecordIsNoSuccess) {
 }
 
 TEST_F(CoolingReadoutSerial, AnEotAfterATimedOutRecordEndsWithTheReadFailure) {
-    comm::SetComTime(1, 1.0);
+    serial::SetComTime(1, 1.0);
     script({kAck, record_block("0.5S 1.25E-03OHM")});
     // After the first record: two reads time out, the third finds EOT.
     port.reply("");
@@ -288,7 +288,9 @@ TEST_F(CoolingReadoutSerial, ASlotThatIsNotOpenGetsNothingOnTheLine) {
 // A meter that streams record blocks without end: at most 100000 records
 // are read in one call, stored or dropped; one more ends the read-out with
 // 244, numbers_ofValues written with the records stored, as the other
-// RS-232 failures do.
+// RS-232 failures do. The last record was acknowledged, so the meter's next
+// block is already on the line: the read-out waits for quiet and empties
+// the input, leaving nothing for the next exchange to meet.
 TEST_F(CoolingReadoutSerial, AnAnswerOfMoreThan100000RecordsEndsAtTheRecordBound) {
     constexpr int kBound = 100000;
     constexpr int kStreamed = kBound + 10;  // where the meter's stream ends
@@ -330,6 +332,10 @@ TEST_F(CoolingReadoutSerial, AnAnswerOfMoreThan100000RecordsEndsAtTheRecordBound
         EXPECT_EQ(port.writes[1], kPoll);
         EXPECT_EQ(port.writes.back(), kAck);
         EXPECT_EQ(many_times[static_cast<std::size_t>(c.count)], kGuard);
+        EXPECT_TRUE(port.input.empty());
+        if (c.status == TOVRIN_ERR_RECORD_LIMIT) {
+            EXPECT_EQ(port.calls.back(), "flush");
+        }
     }
     port.on_write = nullptr;
 }

@@ -124,10 +124,10 @@ TEST_F(MeasureReadGpib, AFailedWaitOrPollEndsWithIberrAndEdvrBecomesAReadError) 
         Calls calls;
     };
     const std::vector<Case> cases = {
-        {"ibwait", comm::kEarg, comm::kEarg, {"ibwait 0x4800"}},
-        {"ibwait", comm::kEdvr, TOVRIN_ERR_READ, {"ibwait 0x4800"}},
-        {"ibrsp", comm::kEabo, comm::kEabo, kWaitPass},
-        {"ibrsp", comm::kEdvr, TOVRIN_ERR_READ, kWaitPass},
+        {"ibwait", gpib::kEarg, gpib::kEarg, {"ibwait 0x4800"}},
+        {"ibwait", gpib::kEdvr, TOVRIN_ERR_READ, {"ibwait 0x4800"}},
+        {"ibrsp", gpib::kEabo, gpib::kEabo, kWaitPass},
+        {"ibrsp", gpib::kEdvr, TOVRIN_ERR_READ, kWaitPass},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.operation) + " iberr " + std::to_string(c.iberr));
@@ -195,7 +195,7 @@ TEST_F(MeasureReadGpib, AFailedRegisterQueryEndsTheWaitWithItsCode) {
 TEST_F(MeasureReadGpib, AFailedFetchLeavesTheOutputs) {
     bus.poll_results = {192};
     bus.answer(":STAT:OPER:EVEN?", "512");
-    bus.fail_call("ibwrt", 2, comm::kEabo);
+    bus.fail_call("ibwrt", 2, gpib::kEabo);
     EXPECT_EQ(read(), TOVRIN_ERR_WRITE);
     EXPECT_EQ(bus.calls, join({kWaitPass, query(":STAT:OPER:EVEN?"), command(":FETCH?")}));
     expect_outputs_untouched();

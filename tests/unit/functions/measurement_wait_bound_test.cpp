@@ -67,7 +67,7 @@ protected:
             ++passes;
             bool ends = passes == end_pass;
             bus.replies.push_back({(ends ? std::string("512") : answer) + "\r\n"});
-            bus.poll_results.push_back(passes < kMeterGivesUp ? status_byte : -comm::kEabo);
+            bus.poll_results.push_back(passes < kMeterGivesUp ? status_byte : -gpib::kEabo);
         };
     }
 
@@ -126,7 +126,7 @@ TEST_F(WaitBoundGpib, AMeasurementThatEndsWithinTheBoundIsFetched) {
 
 TEST_F(WaitBoundGpib, AFailedAbortAtTheBoundIsReported) {
     script(192, ":STAT:OPER:EVEN?", "16", kNever);
-    bus.fail_call("ibwrt", kPassesInBound + 1, comm::kEabo);
+    bus.fail_call("ibwrt", kPassesInBound + 1, gpib::kEabo);
     EXPECT_EQ(read(), TOVRIN_ERR_WRITE);
     EXPECT_EQ(bus.calls.back(), "ibwrt :ABORT\n");
 }

@@ -19,9 +19,9 @@ using ::testing::HasSubstr;
 class GpibLibrarySetting : public FakeBusTest {};
 
 TEST_F(GpibLibrarySetting, PathLengthIsBounded) {
-    std::string longest(comm::kMaxLibraryPath, 'x');
+    std::string longest(gpib::kMaxLibraryPath, 'x');
     EXPECT_EQ(tovrin_platform_gpib_library(longest.c_str()), 0);
-    std::string too_long(comm::kMaxLibraryPath + 1, 'x');
+    std::string too_long(gpib::kMaxLibraryPath + 1, 'x');
     EXPECT_EQ(tovrin_platform_gpib_library(too_long.c_str()), -1);
     EXPECT_EQ(tovrin_platform_gpib_library(nullptr), 0);
     EXPECT_EQ(tovrin_platform_gpib_library(""), 0);
@@ -45,10 +45,10 @@ TEST_F(GpibLibrarySetting, DescriptorsKeptByFreeSlotsAreClosedBeforeTheChange) {
 class MissingGpibLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        comm::reset_process_state();
+        exchange::reset_process_state();
         ASSERT_EQ(tovrin_platform_gpib_library(kMissingPath), 0);
     }
-    void TearDown() override { comm::reset_process_state(); }
+    void TearDown() override { exchange::reset_process_state(); }
 
     static constexpr const char* kMissingPath = "/nonexistent/libtovrin-no-such-gpib.so";
 };
@@ -63,7 +63,7 @@ TEST_F(MissingGpibLibrary, AnOpenReportsNoDescriptor) {
 // What the layers above rely on: the calls of a missing library fail as the
 // library's own would, with ERR, iberr EDVR and no bytes moved.
 TEST_F(MissingGpibLibrary, EveryCallFailsWithErrAndIberrReadsEdvr) {
-    comm::GpibBus& bus = comm::loaded_gpib_library();
+    gpib::GpibBus& bus = gpib::loaded_gpib_library();
     char buffer[8] = {};
     char status_byte = 0;
     struct Case {
@@ -73,31 +73,31 @@ TEST_F(MissingGpibLibrary, EveryCallFailsWithErrAndIberrReadsEdvr) {
     };
     const Case cases[] = {
         {.call = "ibdev", .result = bus.ibdev(0, 5, 0, 13, 1, 0), .expected = -1},
-        {.call = "ibonl", .result = bus.ibonl(1, 0), .expected = comm::kIbstaErr},
-        {.call = "ibpad", .result = bus.ibpad(1, 5), .expected = comm::kIbstaErr},
-        {.call = "ibtmo", .result = bus.ibtmo(1, 13), .expected = comm::kIbstaErr},
-        {.call = "ibclr", .result = bus.ibclr(1), .expected = comm::kIbstaErr},
-        {.call = "ibeos", .result = bus.ibeos(1, 0x40A), .expected = comm::kIbstaErr},
-        {.call = "ibwrt", .result = bus.ibwrt(1, "*IDN?\n", 6), .expected = comm::kIbstaErr},
-        {.call = "ibrd", .result = bus.ibrd(1, buffer, sizeof buffer), .expected = comm::kIbstaErr},
-        {.call = "ibloc", .result = bus.ibloc(1), .expected = comm::kIbstaErr},
-        {.call = "ibwait", .result = bus.ibwait(1, 0x4800), .expected = comm::kIbstaErr},
-        {.call = "ibrsp", .result = bus.ibrsp(1, &status_byte), .expected = comm::kIbstaErr},
-        {.call = "iberr", .result = bus.iberr(), .expected = comm::kEdvr},
+        {.call = "ibonl", .result = bus.ibonl(1, 0), .expected = gpib::kIbstaErr},
+        {.call = "ibpad", .result = bus.ibpad(1, 5), .expected = gpib::kIbstaErr},
+        {.call = "ibtmo", .result = bus.ibtmo(1, 13), .expected = gpib::kIbstaErr},
+        {.call = "ibclr", .result = bus.ibclr(1), .expected = gpib::kIbstaErr},
+        {.call = "ibeos", .result = bus.ibeos(1, 0x40A), .expected = gpib::kIbstaErr},
+        {.call = "ibwrt", .result = bus.ibwrt(1, "*IDN?\n", 6), .expected = gpib::kIbstaErr},
+        {.call = "ibrd", .result = bus.ibrd(1, buffer, sizeof buffer), .expected = gpib::kIbstaErr},
+        {.call = "ibloc", .result = bus.ibloc(1), .expected = gpib::kIbstaErr},
+        {.call = "ibwait", .result = bus.ibwait(1, 0x4800), .expected = gpib::kIbstaErr},
+        {.call = "ibrsp", .result = bus.ibrsp(1, &status_byte), .expected = gpib::kIbstaErr},
+        {.call = "iberr", .result = bus.iberr(), .expected = gpib::kEdvr},
         {.call = "ibcntl", .result = static_cast<int>(bus.ibcntl()), .expected = 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.result, c.expected) << c.call;
 }
 
 TEST_F(MissingGpibLibrary, TheReasonNamesTheFileUntilThePathChanges) {
-    EXPECT_STREQ(comm::gpib_library_failure(), "") << "nothing tried yet";
-    EXPECT_EQ(comm::loaded_gpib_library().ibdev(0, 5, 0, 13, 1, 0), -1);
-    EXPECT_THAT(comm::gpib_library_failure(), HasSubstr("libtovrin-no-such-gpib.so"));
+    EXPECT_STREQ(gpib::gpib_library_failure(), "") << "nothing tried yet";
+    EXPECT_EQ(gpib::loaded_gpib_library().ibdev(0, 5, 0, 13, 1, 0), -1);
+    EXPECT_THAT(gpib::gpib_library_failure(), HasSubstr("libtovrin-no-such-gpib.so"));
     // iberr and ibcntl report on the failed call and leave its reason alone.
-    comm::loaded_gpib_library().iberr();
-    EXPECT_THAT(comm::gpib_library_failure(), HasSubstr("libtovrin-no-such-gpib.so"));
+    gpib::loaded_gpib_library().iberr();
+    EXPECT_THAT(gpib::gpib_library_failure(), HasSubstr("libtovrin-no-such-gpib.so"));
     ASSERT_EQ(tovrin_platform_gpib_library("/nonexistent/other.so"), 0);
-    EXPECT_STREQ(comm::gpib_library_failure(), "");
+    EXPECT_STREQ(gpib::gpib_library_failure(), "");
 }
 
 // The bounded text a backend writes its reason with.
@@ -120,14 +120,14 @@ TEST(LoadFailureText, AppendsUntilTheBufferIsFullAndAlwaysEndsInNul) {
         char buffer[32];
         std::memset(buffer, '#', sizeof buffer);
         std::memcpy(buffer, c.before, std::strlen(c.before) + 1);
-        comm::append_load_failure(buffer, c.size, c.text);
+        gpib::append_load_failure(buffer, c.size, c.text);
         EXPECT_STREQ(buffer, c.after);
         EXPECT_EQ(buffer[c.size], '#') << "wrote past the buffer";
     }
     char number[10] = "error ";
-    comm::append_load_failure(number, sizeof number, 126UL);
+    gpib::append_load_failure(number, sizeof number, 126UL);
     EXPECT_STREQ(number, "error 126");
-    comm::append_load_failure(number, sizeof number, 5UL);
+    gpib::append_load_failure(number, sizeof number, 5UL);
     EXPECT_STREQ(number, "error 126") << "no room left";
 }
 

@@ -87,9 +87,9 @@ TEST_F(GpibOpen, EveryFailedStepAfterTheSlotWasTakenReleasesIt) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        comm::reset_process_state();
+        exchange::reset_process_state();
         FakeGpibBus fresh;
-        comm::set_gpib_bus(&fresh);
+        gpib::set_gpib_bus(&fresh);
         fresh.answer("*IDN?", kSimulatedIdentity);
         c.inject(fresh);
         char identity[tovrin_MAX_CMD] = {};
@@ -103,7 +103,7 @@ TEST_F(GpibOpen, EveryFailedStepAfterTheSlotWasTakenReleasesIt) {
         EXPECT_FALSE(state.table.gpib[1].inUse);
         EXPECT_EQ(state.table.gpib[1].deviceDescriptor, 0);
         EXPECT_EQ(state.open_gpib_count, 0);
-        comm::set_gpib_bus(&bus);
+        gpib::set_gpib_bus(&bus);
     }
 }
 

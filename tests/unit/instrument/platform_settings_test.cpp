@@ -16,8 +16,8 @@ class SerialDeviceMapping : public FakePortTest {
 protected:
     std::string opened_device(int com_port) {
         port.calls.clear();
-        comm::OpenComConfig(com_port, "", 9600, 0, 8, 1, 512, 512);
-        comm::CloseCom(com_port);
+        serial::OpenComConfig(com_port, "", 9600, 0, 8, 1, 512, 512);
+        serial::CloseCom(com_port);
         return port.calls.empty() ? "" : port.calls.front();
     }
 };
@@ -60,12 +60,12 @@ TEST_F(SerialDeviceMapping, MappedPathIsOpenedAndNullOrEmptyRestoresTheDefault) 
 }
 
 TEST_F(SerialDeviceMapping, ChangeWhileOpenTakesEffectAtTheNextOpen) {
-    ASSERT_EQ(comm::OpenComConfig(1, "", 9600, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(serial::OpenComConfig(1, "", 9600, 0, 8, 1, 512, 512), 0);
     ASSERT_EQ(tovrin_platform_serial_device(1, "/dev/ttyUSB3"), 0);
     // Re-opening an open port keeps its device.
-    ASSERT_EQ(comm::OpenComConfig(1, "", 4800, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(serial::OpenComConfig(1, "", 4800, 0, 8, 1, 512, 512), 0);
     EXPECT_EQ(port.calls_starting("open"), Calls{default_open(1)});
-    comm::CloseCom(1);
+    serial::CloseCom(1);
     EXPECT_EQ(opened_device(1), "open /dev/ttyUSB3 9600");
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_port_backend.h"
 #include "serial/serial_slots.h"
-#include "core/driver_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -65,7 +65,7 @@ TEST_F(SerialOpen, ArgumentsAreCheckedInOrderBeforeAnythingHappens) {
     }
     EXPECT_TRUE(port.calls.empty());
     EXPECT_EQ(id, -99);
-    EXPECT_EQ(comm::open_serial_slot(1), nullptr);
+    EXPECT_EQ(serial::open_serial_slot(1), nullptr);
 }
 
 TEST_F(SerialOpen, BoundsAndRatesBetweenTheStandardOnesAreAccepted) {
@@ -132,9 +132,9 @@ TEST_F(SerialOpen, FailuresReleaseTheSlotAndCloseThePort) {
         EXPECT_EQ(state.driver_status, c.result);
         EXPECT_EQ(id, -99);
         EXPECT_STREQ(id_text, "untouched");
-        EXPECT_EQ(comm::open_serial_slot(1), nullptr);
+        EXPECT_EQ(serial::open_serial_slot(1), nullptr);
         EXPECT_EQ(port.open_handles, 0);
-        EXPECT_EQ(comm::com_port_bindings(1), 0);
+        EXPECT_EQ(serial::com_port_bindings(1), 0);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(SerialOpen, InstrumentThatNeverAnswersGives231AndTheSameSlotLater) {
     port.on_write = nullptr;  // silent line
     EXPECT_EQ(open(), TOVRIN_ERR_READ);
     EXPECT_EQ(port.writes.size(), 1u);  // the *IDN? frame; no poll without its ACK
-    EXPECT_EQ(comm::open_serial_slot(1), nullptr);
+    EXPECT_EQ(serial::open_serial_slot(1), nullptr);
     EXPECT_EQ(port.open_handles, 0);
 
     meter.attach(port);
@@ -156,7 +156,7 @@ TEST_F(SerialOpen, FailedReopenOfAnOpenPairReleasesTheSharedSlot) {
     int first = id;
     port.on_write = [](const std::string&) { return std::string(1, EOT); };
     EXPECT_EQ(open(), TOVRIN_ERR_EOT);
-    EXPECT_EQ(comm::open_serial_slot(first), nullptr);
+    EXPECT_EQ(serial::open_serial_slot(first), nullptr);
     EXPECT_EQ(tovrin_close(first), TOVRIN_ERR_NOT_OPEN);
 }
 

@@ -79,7 +79,7 @@ TEST_F(StatusQueries, AQueueThatNeverEmptiesStopsAfterAHundredQueries) {
 
 TEST_F(StatusQueries, ExecutionErrorCheck) {
     route.answer("*ESR?", "8");
-    EXPECT_EQ(check_execution_error(1), 0);
+    EXPECT_EQ(check_execution_error(1).returned(), 0);
     EXPECT_EQ(route.texts(), Texts{"*ESR?"});
 
     route.messages.clear();
@@ -87,13 +87,13 @@ TEST_F(StatusQueries, ExecutionErrorCheck) {
     route.answer("*ESR?", "24");
     route.answer("SYST:ERR?", "-222,\"Data out of range\"");
     route.answer("SYST:ERR?", "0,\"No error\"");
-    EXPECT_EQ(check_execution_error(1), -222);
+    EXPECT_EQ(check_execution_error(1).returned(), -222);
     EXPECT_EQ(route.texts(), (Texts{"*ESR?", "SYST:ERR?", "SYST:ERR?"}));
 
     route.messages.clear();
     route.fail_exchange(1, TOVRIN_ERR_WRITE);
-    EXPECT_EQ(check_execution_error(1), TOVRIN_ERR_WRITE);
-    EXPECT_EQ(check_execution_error(0), -1);
+    EXPECT_EQ(check_execution_error(1).returned(), TOVRIN_ERR_WRITE);
+    EXPECT_EQ(check_execution_error(0).returned(), -1);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ struct TemporaryFolder {
 
 class PosixGpibLibrary : public ::testing::Test {
 protected:
-    void SetUp() override { comm::reset_process_state(); }
-    void TearDown() override { comm::reset_process_state(); }
+    void SetUp() override { exchange::reset_process_state(); }
+    void TearDown() override { exchange::reset_process_state(); }
 };
 
 TEST_F(PosixGpibLibrary, AFileItCannotUseIsRefusedWithItsReason) {
@@ -80,7 +80,7 @@ TEST_F(PosixGpibLibrary, AFileItCannotUseIsRefusedWithItsReason) {
         SCOPED_TRACE(c.path);
         ASSERT_EQ(tovrin_platform_gpib_library(c.path), 0);
         EXPECT_EQ(open_status(), TOVRIN_ERR_OPEN);
-        std::string failure = comm::gpib_library_failure();
+        std::string failure = gpib::gpib_library_failure();
         EXPECT_THAT(failure, StartsWith(std::string(c.path) + ": "));
         EXPECT_THAT(failure, HasSubstr(c.reason));
         EXPECT_EQ(occurrences(failure, c.path), 1U) << failure;
@@ -95,8 +95,8 @@ TEST_F(PosixGpibLibrary, WithoutLinuxGpibTheDefaultIsNamedAsMissing) {
         GTEST_SKIP() << "linux-gpib is installed here";
     }
     EXPECT_EQ(open_status(), TOVRIN_ERR_OPEN);
-    EXPECT_THAT(comm::gpib_library_failure(), StartsWith("libgpib.so.0: "));
-    EXPECT_THAT(comm::gpib_library_failure(), HasSubstr("No such file or directory"));
+    EXPECT_THAT(gpib::gpib_library_failure(), StartsWith("libgpib.so.0: "));
+    EXPECT_THAT(gpib::gpib_library_failure(), HasSubstr("No such file or directory"));
 }
 
 // Every call tries again until a load succeeds: a library installed while
@@ -106,13 +106,13 @@ TEST_F(PosixGpibLibrary, EachCallReachesTheLibrarysFunctionAndItsResultComesBack
     ASSERT_FALSE(folder.path.empty());
     const std::string path = folder.path + "/libgpib-later.so";
     ASSERT_EQ(tovrin_platform_gpib_library(path.c_str()), 0);
-    comm::GpibBus& bus = comm::loaded_gpib_library();
+    gpib::GpibBus& bus = gpib::loaded_gpib_library();
     ASSERT_EQ(bus.ibdev(0, 5, 0, 13, 1, 0x40A), -1);
-    EXPECT_THAT(comm::gpib_library_failure(), StartsWith(path));
+    EXPECT_THAT(gpib::gpib_library_failure(), StartsWith(path));
     std::filesystem::copy_file(kWholeStub, path);
 
     ASSERT_EQ(bus.ibdev(0, 5, 0, 13, 1, 0x40A), 7);
-    EXPECT_STREQ(comm::gpib_library_failure(), "");
+    EXPECT_STREQ(gpib::gpib_library_failure(), "");
     void* stub = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(stub, nullptr);
     auto last_call = reinterpret_cast<const char* (*)()>(dlsym(stub, "stub_gpib_last_call"));

@@ -18,7 +18,7 @@
 namespace tovrin::testing {
 namespace {
 
-using namespace tovrin::comm;
+using namespace tovrin::serial;
 using std::chrono::steady_clock;
 
 // Tests that expect data wait generously; tests that expect a time-out use
@@ -29,7 +29,7 @@ constexpr double kShortTimeout = 0.2;
 class PosixSerialPort : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        exchange::reset_process_state();
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
         ASSERT_EQ(grantpt(master_), 0);
@@ -44,7 +44,7 @@ protected:
         ASSERT_EQ(SetComTime(1, kAnswerTimeout), 0);
     }
     void TearDown() override {
-        reset_process_state();
+        exchange::reset_process_state();
         if (observer_ >= 0) ::close(observer_);
         if (master_ >= 0) ::close(master_);
     }

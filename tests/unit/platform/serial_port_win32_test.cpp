@@ -19,7 +19,7 @@
 namespace tovrin::testing {
 namespace {
 
-using namespace tovrin::comm;
+using namespace tovrin::serial;
 using Clock = std::chrono::steady_clock;
 
 std::string device_path;  // from the command line
@@ -236,12 +236,12 @@ TEST(Win32BackendOpen, TheDefaultDevicesAreTheFourComPorts) {
 class PortLayerOnWin32 : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_process_state();
+        exchange::reset_process_state();
         ASSERT_EQ(tovrin_platform_serial_device(2, device_path.c_str()), 0);
         ASSERT_EQ(OpenComConfig(2, "", 19200, 0, 8, 1, 512, 512), 0);
         ASSERT_EQ(SetComTime(2, kAnswerTimeout), 0);
     }
-    void TearDown() override { reset_process_state(); }
+    void TearDown() override { exchange::reset_process_state(); }
 };
 
 TEST_F(PortLayerOnWin32, AFrameGoesOutAndItsEchoIsReadToTheTerminator) {

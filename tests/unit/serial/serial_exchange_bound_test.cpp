@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
 #include "serial/serial_slots.h"
-#include "core/driver_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -67,13 +67,13 @@ protected:
         FakePortTest::SetUp();
         core::init_driver_tables();
         state.interface_kind = tovrin_SERIAL;
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.nak_retry_limit = 5;
         state.block_check_enabled = 1;
         port.on_write_paced = [this](const std::string& written) { return meter.respond(written); };
     }
 
-    void use_timeout(double seconds) { ASSERT_EQ(comm::SetComTime(1, seconds), 0); }
+    void use_timeout(double seconds) { ASSERT_EQ(serial::SetComTime(1, seconds), 0); }
 
     SlowMeter meter;
     char answer[tovrin_MAX_CMD] = {};
@@ -82,21 +82,22 @@ protected:
 TEST_F(ExchangeBound, AMeterTricklingInEveryReplyIsGivenUpAtTheBound) {
     constexpr double kTimeout = 1.0;
     use_timeout(kTimeout);
-    // Each of the driver's reads waits 0.95 s: five NAKs and ten stray
-    // bytes to the frame, then refused blocks in three pieces each.
+    // Each of the driver's reads waits 0.95 s: five NAKs and four stray
+    // bytes to the frame (behind each of which a reply is waited for a
+    // whole time-out), then refused blocks in three pieces each.
     meter.wait = 0.95;
     meter.block_pieces = 3;
     meter.frame_replies.assign(5, kNak);
-    meter.frame_replies.insert(meter.frame_replies.end(), 10, "?");
+    meter.frame_replies.insert(meter.frame_replies.end(), 4, "?");
     meter.blocks.assign(6, corrupt_block("TOVRIN\r\n"));
 
     EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), TOVRIN_ERR_READ);
-    EXPECT_LE(port.elapsed(), comm::exchange_bound_seconds(kTimeout));
-    EXPECT_GT(port.elapsed(), comm::exchange_bound_seconds(kTimeout) - kTimeout);
+    EXPECT_LE(port.elapsed(), serial::exchange_bound_seconds(kTimeout));
+    EXPECT_GT(port.elapsed(), serial::exchange_bound_seconds(kTimeout) - kTimeout);
     EXPECT_STREQ(answer, "");
-    // 16 frames take 15.4 s, each refused block 2.85 s: the third is
+    // 10 frames take 13.6 s, each refused block 2.85 s: the third is
     // not waited for, and asked for no further.
-    Bytes expected(16, kFrame);
+    Bytes expected(10, kFrame);
     expected.insert(expected.end(), {kPoll, kNak, kNak});
     EXPECT_EQ(port.writes, expected);
 }
@@ -129,7 +130,7 @@ TEST_F(ExchangeBound, SlowSoundExchangesWithEveryRepeatAreNotCut) {
             EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), 0);
             EXPECT_STREQ(answer, "GOOD");
             EXPECT_EQ(port.writes, expected);
-            EXPECT_LE(port.elapsed() - start, comm::exchange_bound_seconds(c.timeout));
+            EXPECT_LE(port.elapsed() - start, serial::exchange_bound_seconds(c.timeout));
         }
     }
 }

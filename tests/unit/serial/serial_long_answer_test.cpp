@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "serial/serial_slots.h"
 #include "core/driver_state.h"
+#include "serial/serial_slots.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -31,7 +31,7 @@ protected:
         FakePortTest::SetUp();
         core::init_driver_tables();
         state.interface_kind = tovrin_SERIAL;
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.nak_retry_limit = 5;
         state.block_check_enabled = 1;
     }

@@ -14,7 +14,7 @@
 namespace tovrin::testing {
 namespace {
 
-using namespace tovrin::comm;
+using namespace tovrin::serial;
 using Calls = std::vector<std::string>;
 
 class SerialPortLayer : public FakePortTest {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "serial/serial_slots.h"
 #include "core/driver_state.h"
+#include "serial/serial_port.h"
+#include "serial/serial_slots.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -27,13 +28,26 @@ const std::string kIdnFrame = "\0041122sr\x02*IDN?\n\x03\xDF";
 const std::string kIdnPoll = "\0041122po\x05";
 const std::string kRstFrame = "\0041122sr\x02*RST\n\x03\xF6";
 
+// The protocol operations take the slot as the route resolves it, once per
+// exchange; a slot that does not resolve never reaches them.
+int send_poll_frame(int slot) {
+    const core::SerialSlot* entry = serial::open_serial_slot(slot);
+    return entry == nullptr ? TOVRIN_ERR_NOT_OPEN : serial::serial_send_frame(*entry, "po", "");
+}
+
+int read_block(int slot, char* answer, std::size_t answer_size = tovrin_MAX_CMD) {
+    const core::SerialSlot* entry = serial::open_serial_slot(slot);
+    return entry == nullptr ? TOVRIN_ERR_NOT_OPEN
+                            : serial::serial_read_block(*entry, answer, answer_size);
+}
+
 class SerialProtocol : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
         core::init_driver_tables();
         state.interface_kind = tovrin_SERIAL;
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.nak_retry_limit = 5;
         state.block_check_enabled = 1;
         port.calls.clear();
@@ -73,14 +87,14 @@ TEST_F(SerialProtocol, FramesCarryAddressDigitsSelectCodeAndOptionalCheck) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(visible(c.frame));
-        int slot = comm::serial_open_slot(2, 9600, c.group, c.user);
+        int slot = serial::serial_open_slot(2, 9600, c.group, c.user).slot;
         ASSERT_GT(slot, 1);
         state.block_check_enabled = c.block_check;
         port.writes.clear();
         port.reply(kAck);
         EXPECT_EQ(tovrin_send_scpi(slot, c.message), 0);
         EXPECT_EQ(port.writes, Bytes{c.frame});
-        comm::serial_close_slot(slot);
+        serial::serial_close_slot(slot);
     }
 }
 
@@ -88,7 +102,7 @@ TEST_F(SerialProtocol, PollFrameIsEightBytesWithOrWithoutBlockCheck) {
     for (int block_check : {0, 1}) {
         state.block_check_enabled = block_check;
         port.writes.clear();
-        EXPECT_EQ(comm::serial_send_frame(1, "po", ""), 0);
+        EXPECT_EQ(send_poll_frame(1), 0);
         EXPECT_EQ(port.writes, Bytes{kIdnPoll});
     }
 }
@@ -118,6 +132,14 @@ TEST_F(SerialProtocol, RepliesToATextFrameAreCountedAndBounded) {
         {"ten stray bytes are repeated", ten_strays_then_ack, 11, 0},
         {"the eleventh stray byte ends it", Bytes(11, "\x7F"), 11, TOVRIN_ERR_NAK_LIMIT},
         {"a silent instrument times out", {}, 1, TOVRIN_ERR_READ},
+        // A reply behind a stray byte is the reply: the frame is not
+        // repeated, so the instrument does not take it twice.
+        {"an ACK behind a stray byte takes the frame", {"\x7F" + kAck}, 1, 0},
+        {"a NAK behind a stray byte is counted", {"?" + kNak, "?" + kAck}, 2, 0},
+        {"EOT behind a stray byte refuses the frame", {"?" + kEot}, 1, TOVRIN_ERR_EOT},
+        {"ten stray bytes in a row, then the ACK", {std::string(10, '?') + kAck}, 1, 0},
+        {"an eleventh stray byte in a row ends it", {std::string(11, '?')}, 1,
+         TOVRIN_ERR_NAK_LIMIT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,8 +151,48 @@ TEST_F(SerialProtocol, RepliesToATextFrameAreCountedAndBounded) {
         EXPECT_EQ(port.writes, Bytes(c.frames_sent, kRstFrame));
         // The input queue is emptied before the first transmission only.
         EXPECT_EQ(port.calls_starting("flush").size(), 1u);
-        EXPECT_EQ(port.calls_starting("sleep 0.01").size(), c.replies.size());
+        // One pause after each reply byte.
+        std::size_t reply_bytes = 0;
+        for (const std::string& reply : c.replies) reply_bytes += reply.size();
+        EXPECT_EQ(port.calls_starting("sleep 0.01").size(), reply_bytes);
     }
+}
+
+// A stray byte, then the ACK a moment later (a late byte of an earlier
+// reply just before ours): the ACK is waited for within the time-out, and
+// the frame goes once. Only when nothing follows for a whole time-out is
+// the frame repeated.
+TEST_F(SerialProtocol, TheReplyBehindAStrayByteIsWaitedForWithinTheTimeout) {
+    constexpr double kTimeout = 0.2;
+    ASSERT_EQ(serial::SetComTime(1, kTimeout), 0);
+    struct Case {
+        const char* what;
+        double ack_after;  // the ACK's delay behind the stray byte
+        std::size_t frames_sent;
+    };
+    const Case cases[] = {
+        {"the ACK within the time-out", 0.9 * kTimeout, 1},
+        {"the ACK after it", 1.5 * kTimeout, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        port.writes.clear();
+        port.input.clear();
+        bool first = true;
+        port.on_write_paced = [&](const std::string&) -> std::vector<FakeSerialPort::Piece> {
+            if (!first) return {};
+            first = false;
+            return {{0.01, "?"}, {c.ack_after, kAck}};
+        };
+        double start = port.elapsed();
+        EXPECT_EQ(tovrin_send_scpi(1, "*RST"), 0);
+        EXPECT_EQ(port.writes, Bytes(c.frames_sent, kRstFrame));
+        // The repeat went after one time-out of waiting behind the stray byte.
+        if (c.frames_sent == 2) {
+            EXPECT_GE(port.elapsed() - start, 0.01 + kTimeout);
+        }
+    }
+    port.on_write_paced = nullptr;
 }
 
 TEST_F(SerialProtocol, AnswerBlocksAreCheckedAndRepeatedOnNak) {
@@ -184,12 +246,45 @@ TEST_F(SerialProtocol, AnswerBlocksAreCheckedAndRepeatedOnNak) {
          TOVRIN_ERR_READ,
          ""},
         {"a silent instrument times out", 1, {kAck}, {}, TOVRIN_ERR_READ, ""},
-        {"any start byte but EOT opens a block",
+        // The block starts at its STX: noise before it is skipped, with the
+        // check on or off, and never becomes part of the answer.
+        {"noise before the STX is skipped",
          1,
-         {kAck, "X" + answer_block("OK\r\n", true).substr(1), kEot},
+         {kAck, "?" + answer_block("OK\r\n", true), kEot},
          {kAck},
          0,
          "OK"},
+        {"noise before the STX is skipped without the check",
+         0,
+         {kAck, std::string("?\x7F") + kAck + answer_block("OK\r\n", false), kEot},
+         {kAck},
+         0,
+         "OK"},
+        {"noise as long as a block is skipped",
+         0,
+         {kAck, std::string(serial::kMaxNoiseBytes, '?') + answer_block("OK\r\n", false), kEot},
+         {kAck},
+         0,
+         "OK"},
+        {"one noise byte more ends the read",
+         0,
+         {kAck, std::string(serial::kMaxNoiseBytes + 1, '?') + answer_block("OK\r\n", false)},
+         {},
+         TOVRIN_ERR_READ,
+         ""},
+        // A block whose STX was lost is not taken from its middle.
+        {"a block without its STX is not read",
+         1,
+         {kAck, answer_block("OK\r\n", true).substr(1)},
+         {},
+         TOVRIN_ERR_READ,
+         ""},
+        {"EOT after noise refuses the answer",
+         1,
+         {kAck, "??" + kEot},
+         {},
+         TOVRIN_ERR_EOT,
+         "untouched"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,8 +339,8 @@ TEST_F(SerialProtocol, TheWaitForQuietAfterTheNakLimitIsBounded) {
     };
     EXPECT_EQ(tovrin_receive_scpi(1, "*IDN?", answer), TOVRIN_ERR_NAK_LIMIT);
     double waited = port.elapsed() - 0.01;  // the pause after the frame's ACK
-    EXPECT_GE(waited, comm::kSettleLimitSeconds - 0.1);
-    EXPECT_LE(waited, comm::kSettleLimitSeconds + 1e-9);
+    EXPECT_GE(waited, serial::kSettleLimitSeconds - 0.1);
+    EXPECT_LE(waited, serial::kSettleLimitSeconds + 1e-9);
     EXPECT_EQ(port.calls.back(), "flush");
 }
 
@@ -259,7 +354,7 @@ TEST_F(SerialProtocol, AnswerLosesItsLastTwoCharacters) {
         SCOPED_TRACE(c.text);
         port.input = answer_block(c.text, true);
         std::snprintf(answer, sizeof answer, "untouched");
-        EXPECT_EQ(comm::serial_read_block(1, answer), 0);
+        EXPECT_EQ(read_block(1, answer), 0);
         EXPECT_STREQ(answer, c.answer);
     }
 }
@@ -267,7 +362,7 @@ TEST_F(SerialProtocol, AnswerLosesItsLastTwoCharacters) {
 TEST_F(SerialProtocol, BlockTextIsBoundedByTheCallersBuffer) {
     char small[4] = {'x', 'x', 'x', 'x'};
     port.input = answer_block("ABCDEFG\r\n", true);
-    EXPECT_EQ(comm::serial_read_block(1, small, sizeof small), 0);
+    EXPECT_EQ(read_block(1, small, sizeof small), 0);
     EXPECT_STREQ(small, "ABC");
 }
 
@@ -288,8 +383,8 @@ TEST_F(SerialProtocol, ExchangesOnSlotsThatAreNotOpenWriteNothing) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(tovrin_send_scpi(slot, "*RST"), TOVRIN_ERR_NOT_OPEN);
         EXPECT_EQ(tovrin_receive_scpi(slot, "*IDN?", answer), TOVRIN_ERR_NOT_OPEN);
-        EXPECT_EQ(comm::serial_send_frame(slot, "po", ""), TOVRIN_ERR_NOT_OPEN);
-        EXPECT_EQ(comm::serial_read_block(slot, answer), TOVRIN_ERR_NOT_OPEN);
+        EXPECT_EQ(send_poll_frame(slot), TOVRIN_ERR_NOT_OPEN);
+        EXPECT_EQ(read_block(slot, answer), TOVRIN_ERR_NOT_OPEN);
     }
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(port.calls.empty());

@@ -1,20 +1,22 @@
 // The serial record source of the cooling-curve read-out: one acknowledged
 // block per record, up to the EOT, and nothing read after it.
+#include "serial/serial_record_source.h"
+
 #include <string>
 #include <vector>
 
+#include "core/driver_state.h"
 #include "exchange/record_source.h"
 #include "serial/serial_port.h"
 #include "serial/serial_slots.h"
-#include "core/driver_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
 namespace tovrin::testing {
 namespace {
 
-using comm::RecordStep;
 using core::state;
+using exchange::RecordStep;
 using Bytes = std::vector<std::string>;
 
 const std::string kAck(1, ACK);
@@ -27,7 +29,7 @@ protected:
     void SetUp() override {
         FakePortTest::SetUp();
         core::init_driver_tables();
-        ASSERT_EQ(comm::serial_open_slot(1, 9600, 1, 2), 1);
+        ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.nak_retry_limit = 5;
         state.block_check_enabled = 1;
         port.calls.clear();
@@ -45,7 +47,7 @@ protected:
         return records;
     }
 
-    comm::RecordSource& source = comm::serial_record_source();
+    exchange::RecordSource& source = serial::serial_record_source();
     std::vector<RecordStep> steps;
     char record[tovrin_MAX_CMD] = {};
 };
@@ -72,7 +74,7 @@ TEST_F(SerialRecordSource, EachBlockIsOneRecordUntilEotAndNothingIsReadAfterIt) 
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps.back().kind, RecordStep::kEnd);
     EXPECT_EQ(port.writes, (Bytes{kPoll, kAck, kAck}));
-    EXPECT_EQ(comm::ComRdByte(1), 'Z');
+    EXPECT_EQ(serial::ComRdByte(1), 'Z');
 }
 
 TEST_F(SerialRecordSource, EotAtOnceEndsWithoutARecord) {

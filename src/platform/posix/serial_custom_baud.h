@@ -3,10 +3,10 @@
 // cannot be included together with the C library's <termios.h>.
 #pragma once
 
-namespace tovrin::comm {
+namespace tovrin::platform {
 
 // Sets the input and output rate of the tty fd to baud_rate. Returns false
 // when the device (or the system) refuses it.
 bool set_custom_baud_rate(int fd, int baud_rate);
 
-}  // namespace tovrin::comm
+}  // namespace tovrin::platform
