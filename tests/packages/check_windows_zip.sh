@@ -3,7 +3,8 @@
 # programs and DLLs: each built for the zip's architecture, stripped (no
 # debug sections), every entry once; compiles its C# binding (mcs); then
 # runs the unpacked tovrin.exe --sim idn under Wine, which must find
-# tovrin_simgpib.dll beside itself. Prints the size of each binary. WINEPREFIX must name a booted prefix (wine-run.sh).
+# tovrin_simgpib.dll beside itself. Prints the size of each binary.
+# WINEPREFIX must name a booted prefix (wine-run.sh).
 set -euo pipefail
 zip=$1
 arch=$2
