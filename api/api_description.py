@@ -7,18 +7,30 @@ fails once, here, with its place named, instead of producing odd bindings.
 import json
 import re
 
+# The composition of status messages, re-exported for the emitters and checks.
+from status_readings import (CUT_MARK, GPIB_READING_INFIX, GPIB_READING_PREFIX,  # noqa: F401
+                             INT32_MAX, INT32_MIN, MESSAGE_MAX, READING_JOIN, SCPI_CLASS_FIRST,
+                             SCPI_CLASS_LAST, SCPI_ERROR_MAX, SCPI_ERROR_MIN,
+                             SCPI_READING_PREFIX, cut_message, documented_values, gpib_reading,
+                             range_reading, scpi_reading, scpi_readings, short_status_name,
+                             status_message)
+
 IDENTIFIER = re.compile(r"^[A-Za-z][A-Za-z0-9_]*$")
 ARRAY_TYPES = {"int_array_out", "double_array_in", "double_array_out"}
 # Arrays whose length is a count held in another parameter of the call.
 COUNTED_ARRAY_TYPES = {"double_array_out"}
 # Arrays the call reads: a fixed length, or an int parameter that counts them.
 FIXED_OR_COUNTED_ARRAY_TYPES = {"double_array_in"}
-INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
 # A status text goes into a caller's 150-byte buffer behind "error -108
 # (COM_ERR_ARGUMENT): ", so it stays well below that.
 STATUS_TEXT_MAX = 100
 # Codes at or below this come from the serial-port layer (tovrin.h's overview).
 SERIAL_PORT_CODES_MAX = -100
+# An NI-488.2 error name: E and three capitals (EABO).
+GPIB_ERROR_NAME = re.compile(r"^E[A-Z]{3}$")
+# The only placeholders of a range's "each" text.
+PLACEHOLDER = re.compile(r"\{[^}]*\}")
+PLACEHOLDERS = {"{n}", "{nth}"}
 GUID = re.compile(r"^\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}$")
 
 
@@ -40,7 +52,12 @@ def _check_param(types, function, param, names):
     _require(param.get("direction") == expected, where,
              f"direction {param.get('direction')!r}, but type {param['type']} is {expected!r}")
     length = param.get("length")
-    if param["type"] in COUNTED_ARRAY_TYPES:
+    if param["type"] == "buffer" and length is not None:
+        # A buffer of the caller's size: its size travels in an int of the same call.
+        sizes = {p["name"]: p["type"] for p in function["params"]}
+        _require(sizes.get(length) == "int", where,
+                 "a buffer's length must name an int parameter of the same function")
+    elif param["type"] in COUNTED_ARRAY_TYPES:
         counts = {p["name"]: p["type"] for p in function["params"]}
         _require(counts.get(length) in ("int", "int_out"), where,
                  "length must name an int or int_out parameter of the same function")
@@ -118,13 +135,59 @@ def _check_status(desc, taken):
             # A name for the value the range's codes are counted from, never returned itself.
             _check_named_values([entry["base"]], "status base", taken)
             _require(entry["base"]["value"] < first, where, "base must lie below the range")
+        each = entry.get("each")
+        _require(isinstance(each, str), where, "needs 'each', the text of one of its codes")
+        for placeholder in PLACEHOLDER.findall(each):
+            _require(placeholder in PLACEHOLDERS, where,
+                     f"'each' holds {placeholder}; only {sorted(PLACEHOLDERS)} are replaced")
+        for value in (first, last):
+            _check_status_text(f"{where} 'each' for {value}", range_reading(entry, value))
     _check_status_text("status_other_text", desc.get("status_other_text"))
+
+
+def _check_scpi_errors(desc):
+    seen = set()
+    for entry in desc["scpi_errors"]:
+        value = entry.get("value")
+        where = f"scpi error {value}"
+        _require(isinstance(value, int) and not isinstance(value, bool)
+                 and SCPI_ERROR_MIN <= value <= SCPI_ERROR_MAX, where,
+                 f"value must be an integer in {SCPI_ERROR_MIN}..{SCPI_ERROR_MAX}")
+        _require(value not in seen, where, "listed twice")
+        _check_status_text(where, entry.get("text"))
+        seen.add(value)
+    for head in range(SCPI_CLASS_LAST, SCPI_CLASS_FIRST - 1, -100):
+        _require(head in seen, "scpi_errors", f"the class head {head} is missing")
+
+
+def _check_gpib_errors(desc):
+    seen = set()
+    for entry in desc["gpib_errors"]:
+        value = entry.get("value")
+        where = f"gpib error {value}"
+        _require(isinstance(value, int) and not isinstance(value, bool) and 0 <= value <= 99,
+                 where, "value must be an integer in 0..99")
+        _require(value not in seen, where, "listed twice")
+        _require(GPIB_ERROR_NAME.match(entry.get("name", "")), where,
+                 "name must be an NI-488.2 error name (E and three capitals)")
+        _check_status_text(where, entry.get("text"))
+        seen.add(value)
+
+
+def _check_messages(desc):
+    # Every value the description documents has its whole message in a
+    # caller's buffer; only values nobody documents may need the cut.
+    for value in documented_values(desc):
+        message = status_message(desc, value, cut=False)
+        _require(len(message) <= MESSAGE_MAX, f"message of {value}",
+                 f"{len(message)} characters, at most {MESSAGE_MAX} fit: {message!r}")
 
 
 def validate(desc):
     for key in ("library", "dll", "type_library", "type_library_id", "type_library_version",
                 "type_library_help", "constants_module", "constants_help", "types", "groups",
-                "constants", "status_codes", "status_ranges", "status_other_text"):
+                "constants", "status_codes", "status_ranges", "status_other_text", "scpi_errors",
+                "gpib_errors"):
         _require(key in desc, "description", f"missing {key!r}")
     _require(GUID.match(desc["type_library_id"]), "type_library_id",
              "must be a GUID in braces, upper case: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}")
@@ -144,6 +207,9 @@ def validate(desc):
     taken = set()
     _check_named_values(desc["constants"], "constant", taken)
     _check_status(desc, taken)
+    _check_scpi_errors(desc)
+    _check_gpib_errors(desc)
+    _check_messages(desc)
 
 
 def load(path):
@@ -174,6 +240,14 @@ def group_title(group):
     return f"{group['name']}: {group['help']}"
 
 
+def buffer_size(desc, param):
+    """The least bytes of a buffer parameter, or None when the call's own
+    size parameter (param["length"]) gives it."""
+    if param.get("length") is not None:
+        return None
+    return desc["types"]["buffer"]["min_length"]
+
+
 def array_size_note(function, param):
     """How many elements the caller's array must hold, in words."""
     length = param["length"]
@@ -183,11 +257,6 @@ def array_size_note(function, param):
     if counter["direction"] == "in":
         return f"at least {length} elements"
     return f"room for every value the call can return; {length} receives the count"
-
-
-def short_status_name(name):
-    """The name shown beside a code: TOVRIN_ERR_READ -> ERR_READ."""
-    return name[len("tovrin_"):] if name.lower().startswith("tovrin_") else name
 
 
 def _row_order(row):
@@ -210,12 +279,19 @@ def status_rows(desc):
     """The status table in reading order: each row a named code, a range of
     codes sharing a text (with the name of its base, if any) or, once, the
     text of every other code. The header, the README and the C++ table all
-    list the codes in this order."""
-    rows = [{"kind": "code", "name": c["name"], "value": c["value"], "text": c["text"]}
+    list the codes in this order. A row's doc_text is what the documents
+    show: its text with the other readings of its value (a serial-port code
+    is also a SCPI error number from other calls)."""
+    rows = [{"kind": "code", "name": c["name"], "value": c["value"], "text": c["text"],
+             "doc_text": READING_JOIN.join([c["text"]] + scpi_readings(desc, c["value"]))}
             for c in desc["status_codes"]]
     rows += [{"kind": "range", "first": r["from"], "last": r["to"], "base": r.get("base"),
-              "text": r["text"]} for r in desc["status_ranges"]]
-    rows.append({"kind": "other", "text": desc["status_other_text"]})
+              "text": r["text"], "doc_text": r["text"], "each": r["each"]}
+             for r in desc["status_ranges"]]
+    iberrs = [e["value"] for e in desc["gpib_errors"] if e["value"] != 0]
+    rows.append({"kind": "other", "text": desc["status_other_text"],
+                 "doc_text": f"{desc['status_other_text']}; {min(iberrs)} .. {max(iberrs)} also an "
+                             f"NI-488.2 iberr code from the wait of tovrin_meas_read"})
     return sorted(rows, key=_row_order)
 
 
@@ -231,7 +307,7 @@ def status_constants(desc):
     constants = []
     for row in status_rows(desc):
         if row["kind"] == "code":
-            constants.append(row)
+            constants.append(dict(row, text=row["doc_text"]))
         elif row["kind"] == "range" and row["base"]:
             constants.append({"name": row["base"]["name"], "value": row["base"]["value"],
                               "text": f"{range_label(row)}: {row['text']}"})

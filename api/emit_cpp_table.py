@@ -36,7 +36,8 @@ enum class ParamType : int {
     kInt,             // int by value
     kDouble,          // double by value
     kText,            // const char*, read
-    kBuffer,          // char*, written; holds at least Param::length bytes
+    kBuffer,          // char*, written; at least Param::length bytes, or the count of
+                      // bytes that the parameter Param::length_param passes
     kIntOut,          // int*, one value written
     kDoubleOut,       // double*, one value written
     kIntArrayOut,     // int*, Param::length values written
@@ -52,7 +53,8 @@ struct Param {
     Direction direction;
     const char* c_type;        // spelled as in tovrin.h
     int length;                // elements of a fixed array, least bytes of a buffer, else 0
-    const char* length_param;  // the parameter counting a variable array, else nullptr
+    const char* length_param;  // the parameter counting a variable array or sizing a
+                               // buffer, else nullptr
 };
 
 struct Function {
@@ -99,8 +101,12 @@ def boolean(flag):
 def param_row(desc, param):
     kind = param["type"]
     length = param.get("length")
-    fixed = length if isinstance(length, int) else desc["types"][kind].get("min_length", 0)
     counted = length if isinstance(length, str) else None
+    if isinstance(length, int):
+        fixed = length
+    else:
+        # A buffer sized by another parameter has no fixed least size.
+        fixed = 0 if counted else desc["types"][kind].get("min_length", 0)
     direction = "Direction::kIn" if param["direction"] == "in" else "Direction::kOut"
     return (f"    {{{quoted(param['name'])}, ParamType::{PARAM_TYPES[kind]}, {direction}, "
             f"{quoted(api_description.c_type(desc, param))}, {fixed}, {quoted(counted)}}},")

@@ -39,7 +39,10 @@ def identifier(name):
 def param_note(desc, function, param):
     kind = param["type"]
     if kind == "buffer":
-        return f"StringBuilder with a capacity of at least {desc['types']['buffer']['min_length']}."
+        size = api_description.buffer_size(desc, param)
+        if size is None:
+            return f"StringBuilder; pass its capacity in {param['length']}."
+        return f"StringBuilder with a capacity of at least {size}."
     if kind in api_description.ARRAY_TYPES:
         return f"Array with {api_description.array_size_note(function, param)}."
     return None

@@ -23,10 +23,10 @@ def _header_comment(text):
 
 def _row_label(row):
     if row["kind"] == "range":
-        return f"{api_description.range_label(row)}: {row['text']}"
+        return f"{api_description.range_label(row)}: {row['doc_text']}"
     if row["kind"] == "other":
-        return f"any other code: {row['text']}"
-    return row["text"]
+        return f"any other code: {row['doc_text']}"
+    return row["doc_text"]
 
 
 def header_status_codes(desc):
@@ -60,7 +60,7 @@ def readme_status_table(desc):
             name = f"`{row['base']['name']}` + error" if row["base"] else ""
         else:
             code, name = "other", ""
-        lines.append(f"| {code} | {name} | {_markdown(row['text'])} |".replace("|  |", "| |"))
+        lines.append(f"| {code} | {name} | {_markdown(row['doc_text'])} |".replace("|  |", "| |"))
     return lines
 
 

@@ -57,8 +57,12 @@ def param_notes(desc, function):
     for param in function["params"]:
         name, kind = param["name"], param["type"]
         if kind == "buffer":
-            size = desc["types"]["buffer"]["min_length"]
-            notes.append(f"' {name}: pre-size it, {name} = String$({size}, vbNullChar)")
+            size = api_description.buffer_size(desc, param)
+            if size is None:
+                notes.append(f"' {name}: pre-size it, {name} = String$(4096, vbNullChar), "
+                             f"and pass Len({name}) in {param['length']}")
+            else:
+                notes.append(f"' {name}: pre-size it, {name} = String$({size}, vbNullChar)")
         elif kind in api_description.ARRAY_TYPES:
             size = api_description.array_size_note(function, param)
             notes.append(f"' {name}: pass the first element, {name}(0), of a "

@@ -11,11 +11,16 @@
  *   0          success
  *   -1 .. -9   argument check number 1 .. 9 of the call failed; nothing was
  *              sent to the instrument
- *   > 0        a driver, bus or instrument error (TOVRIN_ERR_... below), or an
- *              instrument error number passed through
+ *   > 0        a driver, bus or instrument error (TOVRIN_ERR_... below), an
+ *              instrument error number passed through, or an NI-488.2 iberr
+ *              code (tovrin_meas_read)
  *   <= -100    a serial-port layer error (TOVRIN_COM_ERR_... below), from
- *              tovrin_init_serial only
+ *              tovrin_init_serial only; from other calls a SCPI error number
+ *              the instrument queued
  * @endcode
+ * tovrin_error_message gives the text of every value, each of its readings
+ * named.
+ *
  * Argument checks run in the order documented per function; the first one
  * that fails ends the call before anything is sent. A real argument without
  * a range must be finite when the call sends it: a NaN or an infinity fails
@@ -33,8 +38,15 @@
  * Text buffers passed out (identification, unit, answer) must hold at least
  * tovrin_MAX_CMD (150) bytes. Pointer arguments must not be NULL.
  *
- * Thread safety: the library keeps one process-wide state (instrument table,
- * shared text buffers, status). Callers serialise their calls.
+ * Thread safety: every call runs under one process-wide lock, so calls from
+ * several threads are serialised and one thread never sees another's answer
+ * or status in the shared buffers. What the lock cannot change: the bus is
+ * still chosen process-wide by the most recent open, of whichever thread, so
+ * threads that use GPIB and RS-232 instruments at once must not interleave
+ * opens with their calls; and a call that waits holds the lock while it
+ * waits (tovrin_meas_read until the measurement ends or its bound passes),
+ * so every other thread's call waits as long. tovrin_error_detail keeps the
+ * last failure per thread.
  *
  * Numbers are written and read independent of the process locale.
  */
@@ -195,26 +207,23 @@ enum {
     /** 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error);
      * measurement aborted */
     TOVRIN_ERR_DEVICE_BASE = 300,
-    /** any other code: an instrument error number from its error queue (e.g. -222), or an
-     * NI-488.2 iberr code from a wait */
-    /** serial port: the device could not be opened (from other calls: instrument error -101) */
+    /** any other code: an instrument error number from its error queue; 1 .. 28 also an NI-488.2
+     * iberr code from the wait of tovrin_meas_read */
+    /** serial port: the device could not be opened; or SCPI -101 Invalid character */
     TOVRIN_COM_ERR_OPEN = -101,
-    /** serial port: the port is not open (from other calls: instrument error -102) */
+    /** serial port: the port is not open; or SCPI -102 Syntax error */
     TOVRIN_COM_ERR_NOT_OPEN = -102,
-    /** serial port: the operation timed out (from other calls: instrument error -103) */
+    /** serial port: the operation timed out; or SCPI -103 Invalid separator */
     TOVRIN_COM_ERR_TIMEOUT = -103,
-    /** serial port: writing to the device failed (from other calls: instrument error -104) */
+    /** serial port: writing to the device failed; or SCPI -104 Data type error */
     TOVRIN_COM_ERR_WRITE = -104,
-    /** serial port: reading failed, or the line hung up (from other calls: instrument error
-     * -105) */
+    /** serial port: reading failed, or the line hung up; or SCPI -105 GET not allowed */
     TOVRIN_COM_ERR_READ = -105,
-    /** serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument
-     * error -106) */
+    /** serial port: baud rate, 8N1 or raw mode refused, or no tty; or SCPI -106 (Command error) */
     TOVRIN_COM_ERR_CONFIG = -106,
-    /** serial port: COM port number outside 1 to 4 (from other calls: instrument error -107) */
+    /** serial port: COM port number outside 1 to 4; or SCPI -107 (Command error) */
     TOVRIN_COM_ERR_PORT = -107,
-    /** serial port: invalid time-out, count or baud rate (from other calls: instrument error
-     * -108) */
+    /** serial port: invalid time-out, count or baud rate; or SCPI -108 Parameter not allowed */
     TOVRIN_COM_ERR_ARGUMENT = -108
 };
 /* END generated status codes */
@@ -587,6 +596,17 @@ TOVRIN_API int TOVRIN_CALL tovrin_platform_gpib_library(const char* libraryPath)
  * bytes. */
 TOVRIN_API int TOVRIN_CALL tovrin_platform_serial_device(int COMPort, const char* devicePath);
 
+/** Writes what happened in the calling thread's most recent failed call
+ * into message (tovrin_MAX_CMD bytes): the function, its instrumentID and
+ * bus, the status name and the cause underneath that the status code cannot
+ * carry, e.g. "tovrin_init_serial(instrument 0, RS-232): TOVRIN_COM_ERR_OPEN:
+ * open /dev/ttyUSB7: No such file or directory (errno 2)". Where no cause is
+ * known, the status's text stands in its place. A call that succeeds leaves
+ * the detail of the last failure in place; a thread that has had no failure
+ * gets an empty text. Details are kept for the 64 threads that failed most
+ * recently. Sends nothing. Returns 0, -1 when message is NULL. */
+TOVRIN_API int TOVRIN_CALL tovrin_error_detail(char* message);
+
 /** Cooling curve read-out that never writes more than maxValues records.
  * When the instrument holds more, the rest is read and dropped,
  * numbers_ofValues is maxValues and the call returns 239. Otherwise as
@@ -632,6 +652,75 @@ TOVRIN_API int TOVRIN_CALL tovrin_cool_fit(const double* timesec, const double* 
 TOVRIN_API int TOVRIN_CALL tovrin_cool_temperature_rise(
     double R0, double coldResistance, double coldTemperature, double coolantTemperature,
     double conductorConstant, double* windingTemperature, double* temperatureRise);
+
+/** Writes the text of any status value into message (at least 150 bytes):
+ * the value, its short name and each reading the value can have, as
+ * "231 ERR_READ: reading from the instrument failed (time-out included)" or
+ * "-101 COM_ERR_OPEN: serial port: the device could not be opened; or SCPI
+ * -101 Invalid character" (-101 from a call other than tovrin_init_serial
+ * is an error the meter queued). An argument check reads "-2: argument
+ * check 2 of the call failed (the 2nd checked argument); nothing was sent",
+ * 310 .. 360 names the instrument's own error (code - 300), a SCPI error
+ * number (-100 .. -800) has the standard's meaning (a number the standard
+ * does not list, -100 .. -499, its class), 1 .. 28 also the NI-488.2 iberr
+ * code tovrin_meas_read returns after a failed wait ("6: NI-488.2 iberr
+ * EABO from tovrin_meas_read: I/O aborted (time-out); or an instrument
+ * error number from its error queue"), any other value reads as an
+ * instrument error number. At most 149 characters and the terminating
+ * zero; a longer text would be cut at a blank and end with "...", which no
+ * value the library documents needs. Needs no open instrument and sends
+ * nothing. Checks: message not NULL (-2; status has no check, every int is
+ * a value to explain). Returns 0. */
+TOVRIN_API int TOVRIN_CALL tovrin_error_message(int status, char* message);
+
+/** Writes the driver's version ("1.0.0") into driverRevision and the
+ * instrument's firmware revision into instrumentRevision (each at least 150
+ * bytes): the fourth comma-separated field of the identity it gave at open
+ * ("1.0" of "TOVRIN,SIMULATED METER,0,1.0"), without blanks around it, an
+ * empty text when the identity had fewer fields. Sends nothing.
+ * Checks: instrumentID 1..10 (-1), driverRevision not NULL (-2),
+ * instrumentRevision not NULL (-3). Returns 232 when instrumentID names no
+ * open instrument on the current bus; driverRevision is written all the
+ * same and instrumentRevision becomes empty, so that a program can log the
+ * driver's version before it opens anything. */
+TOVRIN_API int TOVRIN_CALL tovrin_revision_query(int instrumentID, char* driverRevision,
+                                                 char* instrumentRevision);
+
+/** Switches the I/O trace on (traceOn 1) or off (0). Checks: traceOn 0..1
+ * (-1). While it is on the library records every bus call in a ring of the
+ * last 512 calls, each with its time, instrumentID, arguments, outcome and
+ * up to 164 of its bytes: over GPIB every NI-488.2 call (ibdev, ibonl,
+ * ibpad, ibtmo, ibclr, ibeos, ibwrt, ibrd, ibloc, ibwait, ibrsp) with ibsta,
+ * iberr when ERR is set, and ibcntl; over RS-232 every operation on an open
+ * port (OpenComConfig, SetComTime, ComWrt, ComRdByte, ComRdTerm, FlushInQ,
+ * CloseCom, and the drain after a NAK limit) with the port layer's code.
+ * Switching it on from off starts a new trace: lines not read yet are
+ * dropped and times count from then. Switching it off stops recording and
+ * keeps what was recorded for tovrin_trace_read. Off by default; while off
+ * a bus call costs one test of a flag and nothing is recorded. */
+TOVRIN_API int TOVRIN_CALL tovrin_trace_enable(int traceOn);
+
+/** Moves the oldest lines of the I/O trace into buffer (bufferSize bytes):
+ * whole lines, one per bus call and each ended by a line feed, as many as
+ * fit with the terminating zero; *written receives their bytes without the
+ * zero. What does not fit stays for the next call; a line is at most 1280
+ * bytes, so a buffer of that size always takes a waiting line. When the
+ * ring dropped calls before they were read, the first line says how many:
+ * "... 37 events lost". A line reads
+ *   <seconds since on> <GPIB|RS232> <instrumentID, - if none> <call>
+ *   <arguments>: <outcome> "<bytes>"
+ * on one line, for instance
+ *   0.012 GPIB 1 ibwrt ud 1: ibsta 0x0100 ibcntl 6 "*IDN?\n"
+ *   0.020 RS232 1 ComWrt COM1: 0 "<EOT>1122sr<STX>*IDN?\n<ETX>"
+ *   0.031 RS232 1 ComRdByte COM1: -103 COM_ERR_TIMEOUT
+ * In the bytes the block protocol's control bytes read <STX>, <ETX>,
+ * <EOT>, <ENQ>, <ACK>, <NAK>; line feed, carriage return, quote and
+ * backslash \n, \r, \" and \\; "<" and every other byte outside printable
+ * ASCII \xNN; bytes beyond the 164 kept are counted: "(+37 bytes)".
+ * Checks: buffer not NULL (-1), bufferSize 1 or more (-2), written not NULL
+ * (-3). Returns 0; with nothing waiting, buffer holds an empty text and
+ * *written is 0. */
+TOVRIN_API int TOVRIN_CALL tovrin_trace_read(char* buffer, int bufferSize, int* written);
 
 #ifdef __cplusplus
 }

@@ -76,14 +76,14 @@ Public Const TOVRIN_ERR_NOT_MEASURING As Long = 302  ' tovrin_meas_read: the wai
 Public Const TOVRIN_ERR_NO_RECORDS As Long = 303  ' tovrin_cool_read_meas: no cooling-curve record could be read
 Public Const TOVRIN_ERR_EMPTY_ERROR_QUEUE As Long = 304  ' a device-dependent error was reported with an empty error queue; the measurement was aborted
 Public Const TOVRIN_ERR_DEVICE_BASE As Long = 300  ' 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error); measurement aborted
-Public Const TOVRIN_COM_ERR_OPEN As Long = -101  ' serial port: the device could not be opened (from other calls: instrument error -101)
-Public Const TOVRIN_COM_ERR_NOT_OPEN As Long = -102  ' serial port: the port is not open (from other calls: instrument error -102)
-Public Const TOVRIN_COM_ERR_TIMEOUT As Long = -103  ' serial port: the operation timed out (from other calls: instrument error -103)
-Public Const TOVRIN_COM_ERR_WRITE As Long = -104  ' serial port: writing to the device failed (from other calls: instrument error -104)
-Public Const TOVRIN_COM_ERR_READ As Long = -105  ' serial port: reading failed, or the line hung up (from other calls: instrument error -105)
-Public Const TOVRIN_COM_ERR_CONFIG As Long = -106  ' serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument error -106)
-Public Const TOVRIN_COM_ERR_PORT As Long = -107  ' serial port: COM port number outside 1 to 4 (from other calls: instrument error -107)
-Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time-out, count or baud rate (from other calls: instrument error -108)
+Public Const TOVRIN_COM_ERR_OPEN As Long = -101  ' serial port: the device could not be opened; or SCPI -101 Invalid character
+Public Const TOVRIN_COM_ERR_NOT_OPEN As Long = -102  ' serial port: the port is not open; or SCPI -102 Syntax error
+Public Const TOVRIN_COM_ERR_TIMEOUT As Long = -103  ' serial port: the operation timed out; or SCPI -103 Invalid separator
+Public Const TOVRIN_COM_ERR_WRITE As Long = -104  ' serial port: writing to the device failed; or SCPI -104 Data type error
+Public Const TOVRIN_COM_ERR_READ As Long = -105  ' serial port: reading failed, or the line hung up; or SCPI -105 GET not allowed
+Public Const TOVRIN_COM_ERR_CONFIG As Long = -106  ' serial port: baud rate, 8N1 or raw mode refused, or no tty; or SCPI -106 (Command error)
+Public Const TOVRIN_COM_ERR_PORT As Long = -107  ' serial port: COM port number outside 1 to 4; or SCPI -107 (Command error)
+Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time-out, count or baud rate; or SCPI -108 Parameter not allowed
 
 #If VBA7 Then
 
@@ -333,6 +333,10 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
     Public Declare PtrSafe Function tovrin_platform_serial_device Lib "tovrin.dll" ( _
         ByVal COMPort As Long, _
         ByVal devicePath As String) As Long
+    ' Last Failure Detail of the calling thread
+    ' message: pre-size it, message = String$(150, vbNullChar)
+    Public Declare PtrSafe Function tovrin_error_detail Lib "tovrin.dll" ( _
+        ByVal message As String) As Long
     ' C-Measure Read (bounded)
     ' timesec: pass the first element, timesec(0), of a Double array with at least maxValues elements
     ' value: pass the first element, value(0), of a Double array with at least maxValues elements
@@ -364,6 +368,27 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
         ByVal conductorConstant As Double, _
         ByRef windingTemperature As Double, _
         ByRef temperatureRise As Double) As Long
+    ' Error Message
+    ' message: pre-size it, message = String$(150, vbNullChar)
+    Public Declare PtrSafe Function tovrin_error_message Lib "tovrin.dll" ( _
+        ByVal status As Long, _
+        ByVal message As String) As Long
+    ' Revision Query
+    ' driverRevision: pre-size it, driverRevision = String$(150, vbNullChar)
+    ' instrumentRevision: pre-size it, instrumentRevision = String$(150, vbNullChar)
+    Public Declare PtrSafe Function tovrin_revision_query Lib "tovrin.dll" ( _
+        ByVal instrumentID As Long, _
+        ByVal driverRevision As String, _
+        ByVal instrumentRevision As String) As Long
+    ' I/O Trace On/Off
+    Public Declare PtrSafe Function tovrin_trace_enable Lib "tovrin.dll" ( _
+        ByVal traceOn As Long) As Long
+    ' I/O Trace Read
+    ' buffer: pre-size it, buffer = String$(4096, vbNullChar), and pass Len(buffer) in bufferSize
+    Public Declare PtrSafe Function tovrin_trace_read Lib "tovrin.dll" ( _
+        ByVal buffer As String, _
+        ByVal bufferSize As Long, _
+        ByRef written As Long) As Long
 
 #Else
 
@@ -613,6 +638,10 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
     Public Declare Function tovrin_platform_serial_device Lib "tovrin.dll" ( _
         ByVal COMPort As Long, _
         ByVal devicePath As String) As Long
+    ' Last Failure Detail of the calling thread
+    ' message: pre-size it, message = String$(150, vbNullChar)
+    Public Declare Function tovrin_error_detail Lib "tovrin.dll" ( _
+        ByVal message As String) As Long
     ' C-Measure Read (bounded)
     ' timesec: pass the first element, timesec(0), of a Double array with at least maxValues elements
     ' value: pass the first element, value(0), of a Double array with at least maxValues elements
@@ -644,5 +673,26 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
         ByVal conductorConstant As Double, _
         ByRef windingTemperature As Double, _
         ByRef temperatureRise As Double) As Long
+    ' Error Message
+    ' message: pre-size it, message = String$(150, vbNullChar)
+    Public Declare Function tovrin_error_message Lib "tovrin.dll" ( _
+        ByVal status As Long, _
+        ByVal message As String) As Long
+    ' Revision Query
+    ' driverRevision: pre-size it, driverRevision = String$(150, vbNullChar)
+    ' instrumentRevision: pre-size it, instrumentRevision = String$(150, vbNullChar)
+    Public Declare Function tovrin_revision_query Lib "tovrin.dll" ( _
+        ByVal instrumentID As Long, _
+        ByVal driverRevision As String, _
+        ByVal instrumentRevision As String) As Long
+    ' I/O Trace On/Off
+    Public Declare Function tovrin_trace_enable Lib "tovrin.dll" ( _
+        ByVal traceOn As Long) As Long
+    ' I/O Trace Read
+    ' buffer: pre-size it, buffer = String$(4096, vbNullChar), and pass Len(buffer) in bufferSize
+    Public Declare Function tovrin_trace_read Lib "tovrin.dll" ( _
+        ByVal buffer As String, _
+        ByVal bufferSize As Long, _
+        ByRef written As Long) As Long
 
 #End If

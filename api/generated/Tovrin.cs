@@ -82,14 +82,14 @@ namespace TovrinDriver
         public const int TOVRIN_ERR_NO_RECORDS = 303;  // tovrin_cool_read_meas: no cooling-curve record could be read
         public const int TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304;  // a device-dependent error was reported with an empty error queue; the measurement was aborted
         public const int TOVRIN_ERR_DEVICE_BASE = 300;  // 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error); measurement aborted
-        public const int TOVRIN_COM_ERR_OPEN = -101;  // serial port: the device could not be opened (from other calls: instrument error -101)
-        public const int TOVRIN_COM_ERR_NOT_OPEN = -102;  // serial port: the port is not open (from other calls: instrument error -102)
-        public const int TOVRIN_COM_ERR_TIMEOUT = -103;  // serial port: the operation timed out (from other calls: instrument error -103)
-        public const int TOVRIN_COM_ERR_WRITE = -104;  // serial port: writing to the device failed (from other calls: instrument error -104)
-        public const int TOVRIN_COM_ERR_READ = -105;  // serial port: reading failed, or the line hung up (from other calls: instrument error -105)
-        public const int TOVRIN_COM_ERR_CONFIG = -106;  // serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument error -106)
-        public const int TOVRIN_COM_ERR_PORT = -107;  // serial port: COM port number outside 1 to 4 (from other calls: instrument error -107)
-        public const int TOVRIN_COM_ERR_ARGUMENT = -108;  // serial port: invalid time-out, count or baud rate (from other calls: instrument error -108)
+        public const int TOVRIN_COM_ERR_OPEN = -101;  // serial port: the device could not be opened; or SCPI -101 Invalid character
+        public const int TOVRIN_COM_ERR_NOT_OPEN = -102;  // serial port: the port is not open; or SCPI -102 Syntax error
+        public const int TOVRIN_COM_ERR_TIMEOUT = -103;  // serial port: the operation timed out; or SCPI -103 Invalid separator
+        public const int TOVRIN_COM_ERR_WRITE = -104;  // serial port: writing to the device failed; or SCPI -104 Data type error
+        public const int TOVRIN_COM_ERR_READ = -105;  // serial port: reading failed, or the line hung up; or SCPI -105 GET not allowed
+        public const int TOVRIN_COM_ERR_CONFIG = -106;  // serial port: baud rate, 8N1 or raw mode refused, or no tty; or SCPI -106 (Command error)
+        public const int TOVRIN_COM_ERR_PORT = -107;  // serial port: COM port number outside 1 to 4; or SCPI -107 (Command error)
+        public const int TOVRIN_COM_ERR_ARGUMENT = -108;  // serial port: invalid time-out, count or baud rate; or SCPI -108 Parameter not allowed
 
         // Initialize
         /// <summary>Initialize GPIB</summary>
@@ -301,6 +301,12 @@ namespace TovrinDriver
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_platform_serial_device(int COMPort, string devicePath);
 
+        /// <summary>Last Failure Detail of the calling thread</summary>
+        /// <param name="message">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes message; smaller than noted, the library writes past the end into the managed heap. Meter.ErrorDetail sizes them itself.</remarks>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_error_detail(StringBuilder message);
+
         /// <summary>C-Measure Read (bounded)</summary>
         /// <param name="timesec">Array with at least maxValues elements.</param>
         /// <param name="value">Array with at least maxValues elements.</param>
@@ -318,5 +324,28 @@ namespace TovrinDriver
         /// <summary>C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)</summary>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_temperature_rise(double R0, double coldResistance, double coldTemperature, double coolantTemperature, double conductorConstant, out double windingTemperature, out double temperatureRise);
+
+        /// <summary>Error Message</summary>
+        /// <param name="message">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes message; smaller than noted, the library writes past the end into the managed heap. Meter.ErrorMessage sizes them itself.</remarks>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_error_message(int status, StringBuilder message);
+
+        /// <summary>Revision Query</summary>
+        /// <param name="driverRevision">StringBuilder with a capacity of at least 150.</param>
+        /// <param name="instrumentRevision">StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes driverRevision, instrumentRevision; smaller than noted, the library writes past the end into the managed heap. Meter.RevisionQuery sizes them itself.</remarks>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_revision_query(int instrumentID, StringBuilder driverRevision, StringBuilder instrumentRevision);
+
+        /// <summary>I/O Trace On/Off</summary>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_trace_enable(int traceOn);
+
+        /// <summary>I/O Trace Read</summary>
+        /// <param name="buffer">StringBuilder; pass its capacity in bufferSize.</param>
+        /// <remarks>Unchecked: nothing here sizes buffer; smaller than noted, the library writes past the end into the managed heap. Meter.TraceRead sizes them itself.</remarks>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_trace_read(StringBuilder buffer, int bufferSize, out int written);
     }
 }

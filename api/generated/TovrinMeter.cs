@@ -79,18 +79,18 @@ namespace TovrinDriver
                 case 302: return "tovrin_meas_read: the wait ended with no measurement running";
                 case 303: return "tovrin_cool_read_meas: no cooling-curve record could be read";
                 case 304: return "a device-dependent error was reported with an empty error queue; the measurement was aborted";
-                case -101: return "serial port: the device could not be opened (from other calls: instrument error -101)";
-                case -102: return "serial port: the port is not open (from other calls: instrument error -102)";
-                case -103: return "serial port: the operation timed out (from other calls: instrument error -103)";
-                case -104: return "serial port: writing to the device failed (from other calls: instrument error -104)";
-                case -105: return "serial port: reading failed, or the line hung up (from other calls: instrument error -105)";
-                case -106: return "serial port: baud rate, 8N1 or raw mode refused, or no tty (from other calls: instrument error -106)";
-                case -107: return "serial port: COM port number outside 1 to 4 (from other calls: instrument error -107)";
-                case -108: return "serial port: invalid time-out, count or baud rate (from other calls: instrument error -108)";
+                case -101: return "serial port: the device could not be opened";
+                case -102: return "serial port: the port is not open";
+                case -103: return "serial port: the operation timed out";
+                case -104: return "serial port: writing to the device failed";
+                case -105: return "serial port: reading failed, or the line hung up";
+                case -106: return "serial port: baud rate, 8N1 or raw mode refused, or no tty";
+                case -107: return "serial port: COM port number outside 1 to 4";
+                case -108: return "serial port: invalid time-out, count or baud rate";
             }
             if (status >= -9 && status <= -1) return "argument check 1 .. 9 of the call failed (out of range, or a real not finite); nothing was sent";
             if (status >= 310 && status <= 360) return "the instrument reported device-dependent error 10 .. 60 (code = 300 + error); measurement aborted";
-            return "an instrument error number from its error queue (e.g. -222), or an NI-488.2 iberr code from a wait";
+            return "an instrument error number from its error queue";
         }
     }
 
@@ -145,16 +145,59 @@ namespace TovrinDriver
             return new TovrinException(function, status, text, detail);
         }
 
-        // The library has no call for a status text: the table gives it.
+        static bool libraryTextMissing;
+
+        // null when the library has no text for it, or is older than tovrin_error_message.
         static string LibraryText(int status)
         {
-            return null;
+            if (libraryTextMissing) return null;
+            try
+            {
+                return CallLibraryText(status);
+            }
+            catch (EntryPointNotFoundException)
+            {
+                libraryTextMissing = true;
+                return null;
+            }
         }
 
-        // The library records no detail of a failure.
+        // The library's message opens with the value and its name ("231 ERR_READ: ..."),
+        // which the exception's message gives already: the text is what follows.
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static string CallLibraryText(int status)
+        {
+            var message = new StringBuilder(Tovrin.tovrin_MAX_CMD);
+            if (Tovrin.tovrin_error_message(status, message) != Tovrin.TOVRIN_OK) return null;
+            string text = message.ToString();
+            int colon = text.IndexOf(": ", StringComparison.Ordinal);
+            if (colon > 0 && text.StartsWith(status.ToString(CultureInfo.InvariantCulture), StringComparison.Ordinal))
+                text = text.Substring(colon + 2);
+            return text.Length > 0 ? text : null;
+        }
+
+        static bool libraryDetailMissing;
+
+        // Empty when the library recorded nothing, or is older than tovrin_error_detail.
         static string LibraryDetail()
         {
-            return "";
+            if (libraryDetailMissing) return "";
+            try
+            {
+                return CallLibraryDetail();
+            }
+            catch (EntryPointNotFoundException)
+            {
+                libraryDetailMissing = true;
+                return "";
+            }
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static string CallLibraryDetail()
+        {
+            var detail = new StringBuilder(Tovrin.tovrin_MAX_CMD);
+            return Tovrin.tovrin_error_detail(detail) == Tovrin.TOVRIN_OK ? detail.ToString() : "";
         }
     }
 
@@ -239,6 +282,36 @@ namespace TovrinDriver
         {
             this.WindingTemperature = windingTemperature;
             this.TemperatureRise = temperatureRise;
+        }
+    }
+
+    /// <summary>What Meter.RevisionQuery returns.</summary>
+    public struct RevisionQueryResult
+    {
+        /// <summary>The call's driverRevision.</summary>
+        public readonly string DriverRevision;
+        /// <summary>The call's instrumentRevision.</summary>
+        public readonly string InstrumentRevision;
+
+        public RevisionQueryResult(string driverRevision, string instrumentRevision)
+        {
+            this.DriverRevision = driverRevision;
+            this.InstrumentRevision = instrumentRevision;
+        }
+    }
+
+    /// <summary>What Meter.TraceRead returns.</summary>
+    public struct TraceReadResult
+    {
+        /// <summary>The call's buffer.</summary>
+        public readonly string Buffer;
+        /// <summary>The call's written.</summary>
+        public readonly int Written;
+
+        public TraceReadResult(string buffer, int written)
+        {
+            this.Buffer = buffer;
+            this.Written = written;
         }
     }
 
@@ -626,6 +699,14 @@ namespace TovrinDriver
             Check("tovrin_platform_serial_device", Tovrin.tovrin_platform_serial_device(COMPort, devicePath));
         }
 
+        /// <summary>Last Failure Detail of the calling thread (tovrin_error_detail).</summary>
+        public static string ErrorDetail()
+        {
+            var message = new StringBuilder(Tovrin.tovrin_MAX_CMD);
+            Check("tovrin_error_detail", Tovrin.tovrin_error_detail(message));
+            return message.ToString();
+        }
+
         /// <summary>C-Measure Read (bounded) (tovrin_cool_read_meas_max).</summary>
         /// <param name="maxValues">The room of the outputs it sizes: at most this many elements (0 or more).</param>
         public CoolReadMeasMaxResult CoolReadMeasMax(int maxValues)
@@ -662,6 +743,41 @@ namespace TovrinDriver
             double temperatureRise;
             Check("tovrin_cool_temperature_rise", Tovrin.tovrin_cool_temperature_rise(R0, coldResistance, coldTemperature, coolantTemperature, conductorConstant, out windingTemperature, out temperatureRise));
             return new CoolTemperatureRiseResult(windingTemperature, temperatureRise);
+        }
+
+        /// <summary>Error Message (tovrin_error_message).</summary>
+        public static string ErrorMessage(int status)
+        {
+            var message = new StringBuilder(Tovrin.tovrin_MAX_CMD);
+            Check("tovrin_error_message", Tovrin.tovrin_error_message(status, message));
+            return message.ToString();
+        }
+
+        /// <summary>Revision Query (tovrin_revision_query).</summary>
+        public RevisionQueryResult RevisionQuery()
+        {
+            int instrumentID = Slot();
+            var driverRevision = new StringBuilder(Tovrin.tovrin_MAX_CMD);
+            var instrumentRevision = new StringBuilder(Tovrin.tovrin_MAX_CMD);
+            Check("tovrin_revision_query", Tovrin.tovrin_revision_query(instrumentID, driverRevision, instrumentRevision));
+            return new RevisionQueryResult(driverRevision.ToString(), instrumentRevision.ToString());
+        }
+
+        /// <summary>I/O Trace On/Off (tovrin_trace_enable).</summary>
+        public static void TraceEnable(int traceOn)
+        {
+            Check("tovrin_trace_enable", Tovrin.tovrin_trace_enable(traceOn));
+        }
+
+        /// <summary>I/O Trace Read (tovrin_trace_read).</summary>
+        /// <param name="bufferSize">The room of the outputs it sizes: at most this many elements (0 or more).</param>
+        public static TraceReadResult TraceRead(int bufferSize)
+        {
+            RequireRoom(bufferSize, "bufferSize");
+            var buffer = new StringBuilder(bufferSize);
+            int written;
+            Check("tovrin_trace_read", Tovrin.tovrin_trace_read(buffer, bufferSize, out written));
+            return new TraceReadResult(buffer.ToString(), written);
         }
 
         int Slot()

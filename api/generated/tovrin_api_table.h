@@ -12,7 +12,8 @@ enum class ParamType : int {
     kInt,             // int by value
     kDouble,          // double by value
     kText,            // const char*, read
-    kBuffer,          // char*, written; holds at least Param::length bytes
+    kBuffer,          // char*, written; at least Param::length bytes, or the count of
+                      // bytes that the parameter Param::length_param passes
     kIntOut,          // int*, one value written
     kDoubleOut,       // double*, one value written
     kIntArrayOut,     // int*, Param::length values written
@@ -28,7 +29,8 @@ struct Param {
     Direction direction;
     const char* c_type;        // spelled as in tovrin.h
     int length;                // elements of a fixed array, least bytes of a buffer, else 0
-    const char* length_param;  // the parameter counting a variable array, else nullptr
+    const char* length_param;  // the parameter counting a variable array or sizing a
+                               // buffer, else nullptr
 };
 
 struct Function {
@@ -70,7 +72,7 @@ inline constexpr const char kTypeLibraryHelp[] = "TOVRIN low-resistance meter dr
 inline constexpr const char kConstantsModule[] = "DLLConstants";
 inline constexpr const char kConstantsHelp[] = "Constants";
 
-inline constexpr int kParamsCount = 144;
+inline constexpr int kParamsCount = 154;
 inline constexpr Param kParams[kParamsCount] = {
     // tovrin_init_gpib
     {"address", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
@@ -241,6 +243,8 @@ inline constexpr Param kParams[kParamsCount] = {
     // tovrin_platform_serial_device
     {"COMPort", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
     {"devicePath", ParamType::kText, Direction::kIn, "const char*", 0, nullptr},
+    // tovrin_error_detail
+    {"message", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
     // tovrin_cool_read_meas_max
     {"instrumentID", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
     {"timesec", ParamType::kDoubleArrayOut, Direction::kOut, "double*", 0, "maxValues"},
@@ -264,9 +268,22 @@ inline constexpr Param kParams[kParamsCount] = {
     {"conductorConstant", ParamType::kDouble, Direction::kIn, "double", 0, nullptr},
     {"windingTemperature", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
     {"temperatureRise", ParamType::kDoubleOut, Direction::kOut, "double*", 0, nullptr},
+    // tovrin_error_message
+    {"status", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    {"message", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
+    // tovrin_revision_query
+    {"instrumentID", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    {"driverRevision", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
+    {"instrumentRevision", ParamType::kBuffer, Direction::kOut, "char*", 150, nullptr},
+    // tovrin_trace_enable
+    {"traceOn", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    // tovrin_trace_read
+    {"buffer", ParamType::kBuffer, Direction::kOut, "char*", 0, "bufferSize"},
+    {"bufferSize", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
+    {"written", ParamType::kIntOut, Direction::kOut, "int*", 0, nullptr},
 };
 
-inline constexpr int kFunctionsCount = 48;
+inline constexpr int kFunctionsCount = 53;
 inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_init_gpib", "Initialize GPIB", 0, 5, 20, false},
     {"tovrin_init_serial", "Initialize Serial", 5, 9, 40, false},
@@ -313,9 +330,14 @@ inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_close", "Close", 120, 1, 4, false},
     {"tovrin_platform_gpib_library", "Set GPIB Library", 121, 1, 4, true},
     {"tovrin_platform_serial_device", "Set Serial Device", 122, 2, 8, true},
-    {"tovrin_cool_read_meas_max", "C-Measure Read (bounded)", 124, 6, 24, true},
-    {"tovrin_cool_fit", "C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)", 130, 7, 28, true},
-    {"tovrin_cool_temperature_rise", "C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)", 137, 7, 48, true},
+    {"tovrin_error_detail", "Last Failure Detail of the calling thread", 124, 1, 4, true},
+    {"tovrin_cool_read_meas_max", "C-Measure Read (bounded)", 125, 6, 24, true},
+    {"tovrin_cool_fit", "C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)", 131, 7, 28, true},
+    {"tovrin_cool_temperature_rise", "C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)", 138, 7, 48, true},
+    {"tovrin_error_message", "Error Message", 145, 2, 8, true},
+    {"tovrin_revision_query", "Revision Query", 147, 3, 12, true},
+    {"tovrin_trace_enable", "I/O Trace On/Off", 150, 1, 4, true},
+    {"tovrin_trace_read", "I/O Trace Read", 151, 3, 12, true},
 };
 
 inline constexpr int kGroupsCount = 11;
@@ -330,7 +352,7 @@ inline constexpr Group kGroups[kGroupsCount] = {
     {"System", "System", 36, 4, false},
     {"SCPI", "SCPI", 40, 2, false},
     {"Close", "Close", 42, 1, false},
-    {"Platform", "Platform extensions", 43, 5, true},
+    {"Platform", "Platform extensions", 43, 10, true},
 };
 
 inline constexpr int kConstantsCount = 47;

@@ -13,6 +13,10 @@ int check_real_arg(double value, double min, double max, int code) {
     return value >= min && value <= max ? 0 : code;
 }
 
+int check_pointer_arg(const void* pointer, int code) {
+    return pointer != nullptr ? 0 : code;
+}
+
 int check_finite_arg(double value, int code) {
     return std::isfinite(value) ? 0 : code;
 }

@@ -14,6 +14,10 @@ int check_int_arg(int value, int min, int max, int code);
 // As check_int_arg for reals; a NaN always fails.
 int check_real_arg(double value, double min, double max, int code);
 
+// The check of a pointer the call writes through (or reads): 0, or code for
+// nullptr.
+int check_pointer_arg(const void* pointer, int code);
+
 // The check of a real that has no range: any finite value passes. A NaN or
 // an infinity has no text the instrument reads as a number, so it fails with
 // code. Each function gives such a real the code after its integer checks,

@@ -18,6 +18,9 @@ inline constexpr int kFrameBufferSize = kTextBufferSize + 10;
 inline constexpr int kGpibSlotCount = tovrin_MAX_INSTR + 1;  // 0..10, 0 unused
 inline constexpr int kSerialSlotCount = tovrin_MAX_INSTR;    // 0..9, 0 unused
 inline constexpr int kLastSerialSlot = kSerialSlotCount - 1;
+// The firmware revision an open keeps from the identity: a field of an
+// answer, which is at most tovrin_MAX_CMD - 2 characters.
+inline constexpr int kRevisionSize = tovrin_MAX_CMD;
 
 struct GpibSlot {
     int deviceDescriptor = 0;  // NI-488.2 descriptor; 0 means none
@@ -25,12 +28,14 @@ struct GpibSlot {
     // Address 0 is a valid instrument address, so "open" cannot be read off
     // busAddress; this flag is the one open test of the GPIB side.
     bool inUse = false;
+    char firmwareRevision[kRevisionSize] = {};  // from the open's "*IDN?"
 };
 
 struct SerialSlot {
     int comPort = 0;        // 1..4, 0 when none
     int groupAddress = -1;  // 0..15, -1 when free
     int userAddress = -1;   // 0..15, -1 when free
+    char firmwareRevision[kRevisionSize] = {};  // from the open's "*IDN?"
 };
 
 // The outcome of claiming a slot for an open: code 0 and the slot, or the

@@ -40,14 +40,22 @@ inline CallResult reported(int value) {
 // slot, and the platform settings.
 inline constexpr int kNoInstrument = 0;
 
-// Stores the call's status in driver_status; returns what the call returns.
-// function and instrumentID name the call.
+// Takes the process-wide lock; the outermost call of a thread also clears the
+// cause scratch of the last-failure detail.
+void begin_exported_call();
+
+// Stores the call's status in driver_status, keeps the calling thread's
+// last-failure detail when the outermost call fails, and releases the lock;
+// returns what the call returns. function and instrumentID name the call.
 int end_exported_call(const char* function, int instrumentID, const CallResult& result);
 
 // Runs body, the whole of the exported function `function` (its checks, its
-// commands, its parse), and ends the call with what body returns.
+// commands, its parse), under the process-wide lock, and ends the call with
+// what body returns. Calls of all threads are serialised: one call's shared
+// buffers and bus exchange are never interleaved with another's.
 template <typename Body>
 int exported_call(const char* function, int instrumentID, Body&& body) {
+    begin_exported_call();
     const CallResult result = std::forward<Body>(body)();
     return end_exported_call(function, instrumentID, result);
 }

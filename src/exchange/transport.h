@@ -78,6 +78,10 @@ public:
 
     // Where the cooling read-out takes its records from on this bus.
     virtual RecordSource& record_source() = 0;
+
+    // The firmware revision slot's open kept from the identity, or nullptr
+    // when slot names no open instrument on this bus.
+    virtual const char* firmware_revision(int slot) const = 0;
 };
 
 // The route that interface_kind selects.

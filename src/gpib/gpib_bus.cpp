@@ -1,5 +1,7 @@
 #include "gpib/gpib_bus.h"
 
+#include "core/trace_ring.h"
+#include "gpib/gpib_bus_trace.h"
 #include "gpib/gpib_library.h"
 
 namespace tovrin::gpib {
@@ -9,7 +11,8 @@ GpibBus* test_bus = nullptr;
 }
 
 GpibBus& gpib_bus() {
-    return test_bus != nullptr ? *test_bus : loaded_gpib_library();
+    GpibBus& bus = test_bus != nullptr ? *test_bus : loaded_gpib_library();
+    return core::trace_on() ? traced_gpib_bus(bus) : bus;
 }
 
 void set_gpib_bus(GpibBus* bus) {

@@ -3,6 +3,7 @@
 #include "exchange/record_source.h"
 #include "exchange/transport.h"
 #include "gpib/gpib_bus.h"
+#include "gpib/gpib_bus_failure.h"
 #include "gpib/gpib_event_wait.h"
 #include "gpib/gpib_record_source.h"
 #include "gpib/gpib_slots.h"
@@ -80,6 +81,11 @@ public:
     bool clears_event_status_after_abort() const override { return false; }
 
     exchange::RecordSource& record_source() override { return gpib_record_source(); }
+
+    const char* firmware_revision(int slot) const override {
+        const GpibSlot* entry = open_gpib_slot(slot);
+        return entry != nullptr ? entry->firmwareRevision : nullptr;
+    }
 };
 
 GpibTransport gpib_route;
@@ -92,12 +98,12 @@ exchange::Transport& gpib_transport() {
 
 int gpib_write(const GpibSlot& slot, const char* data, long count) {
     int ibsta = gpib_bus().ibwrt(slot.deviceDescriptor, data, count);
-    return bus_call_failed(ibsta) ? TOVRIN_ERR_WRITE : 0;
+    return bus_call_failed(ibsta) ? note_bus_failure("ibwrt"), TOVRIN_ERR_WRITE : 0;
 }
 
 int gpib_read(const GpibSlot& slot, char* buffer, long max_count) {
     int ibsta = gpib_bus().ibrd(slot.deviceDescriptor, buffer, max_count);
-    int code = bus_call_failed(ibsta) ? TOVRIN_ERR_READ : 0;
+    int code = bus_call_failed(ibsta) ? note_bus_failure("ibrd"), TOVRIN_ERR_READ : 0;
     long count = gpib_bus().ibcntl();
     // A library that reports more than it was allowed to read must not move
     // the terminator past the buffer.

@@ -1,7 +1,9 @@
 #include "gpib/gpib_slots.h"
 
 #include "core/driver_state.h"
+#include "core/failure_detail.h"
 #include "gpib/gpib_bus.h"
+#include "gpib/gpib_library.h"
 #include "gpib/gpib_device_table.h"
 
 namespace tovrin::gpib {
@@ -46,6 +48,7 @@ core::OpenedSlot gpib_open_slot(int address) {
         }
         int descriptor = gpib_open_device(kInstrumentPrefix);
         if (descriptor <= 0) {
+            core::note_cause(gpib_library_failure());
             entry.deviceDescriptor = 0;
             return {.code = TOVRIN_ERR_OPEN, .slot = 0};
         }

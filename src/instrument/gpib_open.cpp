@@ -2,6 +2,7 @@
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "core/exported_call.h"
+#include "core/identity_fields.h"
 #include "exchange/command_io.h"
 #include "exchange/message_exchange.h"
 #include "gpib/gpib_bus.h"
@@ -62,6 +63,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout,
         if (int code = set_up(opened.slot, timeout, reset, instrumentIDString); code != 0) {
             return release(opened.slot, code);
         }
+        core::keep_firmware_revision(state.table.gpib[opened.slot].firmwareRevision,
+                                     instrumentIDString);
         *instrumentID = opened.slot;
         core::init_driver_tables();
         return 0;

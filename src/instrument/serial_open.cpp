@@ -2,6 +2,7 @@
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "core/exported_call.h"
+#include "core/identity_fields.h"
 #include "exchange/message_exchange.h"
 #include "serial/serial_port.h"
 #include "serial/serial_slots.h"
@@ -73,6 +74,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
         if (int code = exchange::query(slot, "*IDN?", instrumentIDString); code != 0) {
             return release(slot, code);
         }
+        core::keep_firmware_revision(state.table.serial[slot].firmwareRevision, instrumentIDString);
         *instrumentID = slot;
         return 0;
     });

@@ -3,6 +3,7 @@
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
+#include "core/failure_detail.h"
 #include "exchange/command_io.h"
 #include "tovrin.h"
 
@@ -46,7 +47,7 @@ core::CallResult drain_error_queue(int instrumentID) {
         // An empty answer, or one that does not begin with an integer, ends
         // the drain like an empty queue.
         if (core::parse_int(state.command_buffer, error) == nullptr || error == 0) break;
-        if (first_error == 0) first_error = error;
+        if (first_error == 0) first_error = error, core::note_cause("the meter's error queue: "), core::add_to_cause(state.command_buffer);
     }
     return core::reported(first_error);
 }
@@ -66,6 +67,9 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_system_error(int instrumentID) {
         if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
             return code;
         }
-        return instrument::drain_error_queue(instrumentID);
+        core::CallResult drained = instrument::drain_error_queue(instrumentID);
+        // The queue's error is this call's answer, not its failure.
+        if (drained.status() == 0) core::forget_cause();
+        return drained;
     });
 }

@@ -1,6 +1,8 @@
 #include "serial/serial_answer_block.h"
 
 #include "core/driver_state.h"
+#include "core/failure_detail.h"
+#include "serial/serial_failure_causes.h"
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
 #include "tovrin.h"
@@ -61,7 +63,7 @@ int read_block_rest(int port, BlockReading& block, AnswerBudget& budget) {
 int read_block_start(int port, AnswerBudget& budget) {
     for (int noise = 0;; ++noise) {
         int start = ComRdByte(port);
-        if (GetRs232Err() != 0) return TOVRIN_ERR_READ;
+        if (GetRs232Err() != 0) return note_no_answer(port), TOVRIN_ERR_READ;
         if (start == EOT) return TOVRIN_ERR_EOT;
         if (!spend(budget, 1)) return TOVRIN_ERR_READ;
         if (start == STX) return 0;
@@ -86,7 +88,9 @@ int receive_answer_block(int port, bool start_taken, BlockReading& block, Answer
         }
         start_taken = false;
         block = BlockReading{};
-        if (int code = read_block_rest(port, block, budget); code != 0) return code;
+        if (int code = read_block_rest(port, block, budget); code != 0) {
+            return core::note_cause("an answer block began but did not end (bytes but no line end)"), code;
+        }
         // A block that overflowed but passes is acknowledged like any other,
         // so that the instrument moves on instead of repeating it.
         if (block_passes(block)) {
@@ -98,7 +102,7 @@ int receive_answer_block(int port, bool start_taken, BlockReading& block, Answer
         if (exchange_bound_passed(port)) return TOVRIN_ERR_READ;
         // The block that uses up the limit gets its NAK too.
         ComWrtByte(port, NAK);
-        if (state.nak_retry_count >= state.nak_retry_limit) return TOVRIN_ERR_NAK_LIMIT;
+        if (state.nak_retry_count >= state.nak_retry_limit) return note_naks("bad block check: answer refused with ", state.nak_retry_count + 1), TOVRIN_ERR_NAK_LIMIT;
         ++state.nak_retry_count;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "serial/serial_device_map.h"
 #include "serial/serial_port_backend.h"
+#include "serial/serial_port_trace.h"
 #include "tovrin.h"
 
 namespace tovrin::serial {
@@ -120,24 +121,27 @@ int OpenComConfig(int port, const char* device_name, int baud_rate, int parity, 
     ComPort& state = ports[port];
     // A second slot on the same line shares the descriptor: only the rate
     // can change.
-    if (state.open) return finish(state.backend->configure(state.handle, baud_rate));
+    if (state.open) {
+        return trace_port_open(port, nullptr, baud_rate,
+                               finish(state.backend->configure(state.handle, baud_rate)));
+    }
 
     const char* device =
         device_name != nullptr && device_name[0] != '\0' ? device_name : serial_device_path(port);
     SerialPortBackend& backend = serial_backend();
     PortHandle handle = 0;
     int code = backend.open(device, baud_rate, handle);
-    if (code != 0) return finish(code);
+    if (code != 0) return trace_port_open(port, device, baud_rate, finish(code));
     code = backend.set_timeout(handle, kDefaultComTimeoutSeconds);
     if (code != 0) {
         backend.close(handle);
-        return finish(code);
+        return trace_port_open(port, device, baud_rate, finish(code));
     }
     forget(state);
     state.open = true;
     state.backend = &backend;
     state.handle = handle;
-    return finish(0);
+    return trace_port_open(port, device, baud_rate, finish(0));
 }
 
 int CloseCom(int port) {
@@ -145,7 +149,7 @@ int CloseCom(int port) {
     if (state == nullptr) return last_error;
     state->backend->close(state->handle);
     forget(*state);
-    return finish(0);
+    return trace_port_call("CloseCom", port, finish(0));
 }
 
 int SetComTime(int port, double seconds) {
@@ -154,7 +158,7 @@ int SetComTime(int port, double seconds) {
     if (!valid_wait(seconds)) return finish(TOVRIN_COM_ERR_ARGUMENT);  // NaN included
     int code = state->backend->set_timeout(state->handle, seconds);
     if (code == 0) state->timeout_seconds = seconds;
-    return finish(code);
+    return trace_port_timeout(port, seconds, finish(code));
 }
 
 int ComWrt(int port, const char* data, int count) {
@@ -165,6 +169,7 @@ int ComWrt(int port, const char* data, int count) {
     int code = state->backend->write(state->handle, reinterpret_cast<const unsigned char*>(data),
                                      static_cast<std::size_t>(count),
                                      deadline_after(*state, state->timeout_seconds), written);
+    trace_port_write(port, data, count, code);
     if (code != 0) return finish(code);
     finish(0);
     return count;
@@ -180,10 +185,10 @@ int ComRdByte(int port) {
     if (state == nullptr) return last_error;
     if (queue_empty(*state)) {
         int code = fill_queue(*state, deadline_after(*state, state->timeout_seconds));
-        if (code != 0) return finish(code);
+        if (code != 0) return trace_byte_read(port, finish(code));
     }
     finish(0);
-    return state->queue[state->queue_start++];
+    return trace_byte_read(port, state->queue[state->queue_start++]);
 }
 
 int ComRdTerm(int port, char* buffer, int count, int terminator) {
@@ -198,7 +203,7 @@ int ComRdTerm(int port, char* buffer, int count, int terminator) {
             int code = fill_queue(*state, deadline);
             if (code != 0) {
                 finish(code);
-                return stored;
+                return trace_term_read(port, terminator, count, buffer, stored, code);
             }
         }
         unsigned char byte = state->queue[state->queue_start++];
@@ -206,14 +211,14 @@ int ComRdTerm(int port, char* buffer, int count, int terminator) {
         buffer[stored++] = static_cast<char>(byte);
     }
     finish(0);
-    return stored;
+    return trace_term_read(port, terminator, count, buffer, stored, 0);
 }
 
 int FlushInQ(int port) {
     ComPort* state = open_port(port);
     if (state == nullptr) return last_error;
     empty_queue(*state);
-    return finish(state->backend->flush_input(state->handle));
+    return trace_port_call("FlushInQ", port, finish(state->backend->flush_input(state->handle)));
 }
 
 int drain_until_quiet(int port, double quiet_seconds, double limit_seconds) {
@@ -237,6 +242,7 @@ int drain_until_quiet(int port, double quiet_seconds, double limit_seconds) {
     }
     empty_queue(*state);
     int code = state->backend->flush_input(state->handle);
+    trace_port_drain(port, dropped, code);
     if (code != 0) return finish(code);
     finish(0);
     return dropped;

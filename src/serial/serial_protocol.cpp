@@ -5,6 +5,7 @@
 
 #include "core/driver_state.h"
 #include "serial/serial_answer_block.h"
+#include "serial/serial_failure_causes.h"
 #include "serial/serial_port.h"
 
 namespace tovrin::serial {
@@ -189,7 +190,7 @@ int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
             case EOT:
                 return TOVRIN_ERR_EOT;
             case NAK:
-                if (state.nak_retry_count >= state.nak_retry_limit) return TOVRIN_ERR_NAK_LIMIT;
+                if (state.nak_retry_count >= state.nak_retry_limit) return note_naks("the meter refused the frame with ", state.nak_retry_count + 1), TOVRIN_ERR_NAK_LIMIT;
                 ++state.nak_retry_count;
                 break;
             default:

@@ -47,6 +47,11 @@ public:
     bool clears_event_status_after_abort() const override { return true; }
 
     exchange::RecordSource& record_source() override { return serial_record_source(); }
+
+    const char* firmware_revision(int slot) const override {
+        const core::SerialSlot* entry = open_serial_slot(slot);
+        return entry != nullptr ? entry->firmwareRevision : nullptr;
+    }
 };
 
 SerialRoute serial_route;

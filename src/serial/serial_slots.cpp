@@ -2,6 +2,7 @@
 
 #include "core/driver_state.h"
 #include "serial/serial_port.h"
+#include "serial/serial_port_trace.h"
 #include "tovrin.h"
 
 namespace tovrin::serial {
@@ -43,6 +44,7 @@ void free_slot(core::SerialSlot& entry) {
 core::OpenedSlot serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddress) {
     int slot = find_slot(groupAddress, userAddress);
     if (slot == 0) return {.code = TOVRIN_ERR_OPEN, .slot = 0};
+    set_trace_serial_slot(slot);
     core::SerialSlot& entry = state.table.serial[slot];
     // A reused slot is bound to the port it holds; a binding is counted once
     // per slot, however often the pair is opened.
@@ -73,6 +75,7 @@ core::OpenedSlot serial_open_slot(int comPort, int baudRate, int groupAddress, i
 void serial_close_slot(int slot) {
     if (!valid_slot(slot)) return;
     core::SerialSlot& entry = state.table.serial[slot];
+    set_trace_serial_slot(slot);
     if (is_open(entry)) release_com_port(entry.comPort);
     free_slot(entry);
 }
@@ -84,6 +87,7 @@ int serial_require_open(int slot) {
 const core::SerialSlot* open_serial_slot(int slot) {
     if (!valid_slot(slot)) return nullptr;
     const core::SerialSlot& entry = state.table.serial[slot];
+    if (is_open(entry)) set_trace_serial_slot(slot);
     return is_open(entry) ? &entry : nullptr;
 }
 

@@ -100,8 +100,12 @@ TEST(ApiTable, ParameterKindsAgreeWithDirectionsAndSizes) {
             const std::string where = std::string(function.name) + "(" + param.name + ")";
             EXPECT_EQ(param.direction == Direction::kOut, writes_through_pointer(param.type))
                 << where;
+            // A buffer holds tovrin_MAX_CMD bytes, or as many as another
+            // parameter of the call says.
+            const bool sized_by_caller =
+                param.type == ParamType::kBuffer && param.length_param != nullptr;
             if (param.type == ParamType::kBuffer) {
-                EXPECT_EQ(param.length, tovrin_MAX_CMD) << where;
+                EXPECT_EQ(param.length, sized_by_caller ? 0 : tovrin_MAX_CMD) << where;
             }
             if (param.type == ParamType::kDoubleArrayIn) {
                 // The eight limits, or as many values as an int parameter counts.
@@ -114,7 +118,7 @@ TEST(ApiTable, ParameterKindsAgreeWithDirectionsAndSizes) {
             if (param.type == ParamType::kIntArrayOut) {
                 EXPECT_TRUE(param.length == 4 || param.length == 10) << where;
             }
-            if (param.type == ParamType::kDoubleArrayOut) {
+            if (param.type == ParamType::kDoubleArrayOut || sized_by_caller) {
                 // The element count travels in another parameter of the same call.
                 ASSERT_NE(param.length_param, nullptr) << where;
                 EXPECT_EQ(names.count(param.length_param), 1u) << where;

@@ -90,6 +90,8 @@ def check_csharp(desc, text):
                                    [(kind, pname) for kind, pname in declared["params"]])
         for param in function["params"]:
             note = rf'<param name="{param["name"]}">[^<]*capacity of at least 150'
+            if param.get("length"):
+                note = rf'<param name="{param["name"]}">[^<]*capacity in {param["length"]}'
             if param["type"] == "buffer" and not re.search(note, declared["doc"]):
                 problems.append(f"Tovrin.cs: {name}: {param['name']} lacks its capacity note")
     problems += [f"Tovrin.cs: {name} declared, not in the description" for name in functions]
@@ -139,7 +141,9 @@ def check_vba_branch(desc, branch, body):
             problems.append(f"Tovrin.bas ({branch}): {name}: parameters {declared}, "
                             f"the description needs {want}")
         for param in function["params"]:
-            note = {"buffer": f"{param['name']} = String$(150, vbNullChar)",
+            buffer_note = (f"pass Len({param['name']}) in {param['length']}" if param.get("length")
+                           else f"{param['name']} = String$(150, vbNullChar)")
+            note = {"buffer": buffer_note,
                     "int_array_out": f"{param['name']}(0)",
                     "double_array_in": f"{param['name']}(0)",
                     "double_array_out": f"{param['name']}(0)"}.get(param["type"])

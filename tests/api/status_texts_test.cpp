@@ -31,8 +31,8 @@ TEST(StatusTexts, EachValueFindsItsNameOrTheTextOfItsRange) {
         // The range base shares its value with a code: the code wins.
         {TOVRIN_ERR_NAK_LIMIT, "ERR_NAK_LIMIT", "NAK"},
         {TOVRIN_ERR_EMPTY_ERROR_QUEUE, "ERR_EMPTY_ERROR_QUEUE", "empty error queue"},
-        {TOVRIN_COM_ERR_OPEN, "COM_ERR_OPEN", "instrument error -101"},
-        {TOVRIN_COM_ERR_ARGUMENT, "COM_ERR_ARGUMENT", "instrument error -108"},
+        {TOVRIN_COM_ERR_OPEN, "COM_ERR_OPEN", "the device could not be opened"},
+        {TOVRIN_COM_ERR_ARGUMENT, "COM_ERR_ARGUMENT", "invalid time-out, count or baud rate"},
         {-1, nullptr, "argument check"},
         {-9, nullptr, "argument check"},
         {-10, nullptr, "instrument error number"},

@@ -260,6 +260,46 @@ class DescriptionFaults(Scratch):
                 self.assert_refused(api_description.DescriptionError, message)
 
 
+    def test_readings_that_do_not_hang_together(self):
+        def scpi(value):
+            return next(e for e in self.desc["scpi_errors"] if e["value"] == value)
+
+        def argument_range():
+            return next(r for r in self.desc["status_ranges"] if r["from"] == -9)
+
+        def trace_read():
+            return next(f for f in api_description.functions(self.desc)
+                        if f["name"] == "tovrin_trace_read")
+
+        # (what changes, the change, what the refusal must say)
+        cases = [
+            ("a SCPI number listed twice", lambda: scpi(-102).update(value=-101),
+             "scpi error -101: listed twice"),
+            ("a SCPI number outside the standard's", lambda: scpi(-800).update(value=-7),
+             "scpi error -7: value must be an integer in -999..-100"),
+            ("a class head missing", lambda: self.desc["scpi_errors"].remove(scpi(-400)),
+             "the class head -400 is missing"),
+            ("an iberr without its NI-488.2 name",
+             lambda: self.desc["gpib_errors"][6].update(name="abort"),
+             "gpib error 6: name must be an NI-488.2 error name"),
+            ("a placeholder nothing replaces",
+             lambda: argument_range().update(each="argument {count} failed"),
+             "'each' holds {count}"),
+            ("a message too long for the caller's buffer",
+             lambda: self.desc["gpib_errors"][6].update(text="x" * 95),
+             "message of 6: 1"),
+            ("a buffer sized by a parameter that is no int",
+             lambda: trace_read()["params"][0].update(length="written"),
+             "tovrin_trace_read(buffer): a buffer's length must name an int parameter"),
+        ]
+        pristine = copy.deepcopy(self.desc)
+        for what, change, message in cases:
+            with self.subTest(what):
+                self.desc = copy.deepcopy(pristine)
+                change()
+                self.assert_refused(api_description.DescriptionError, message)
+
+
 class StaleSections(Scratch):
     """The status sections of the header and the README, in a copy of the tree."""
 

@@ -53,12 +53,14 @@ EXPORTED_DEFINITION = re.compile(r'TOVRIN_CALL\s+tovrin_\w+\s*\(')
 # set it and the close that reads it.
 INTERFACE_KIND_FILES = {"exchange/transport.h", "exchange/transport.cpp", "instrument/gpib_open.cpp",
                         "instrument/serial_open.cpp", "instrument/close.cpp",
-                        "core/driver_state.h"}
+                        "core/driver_state.h",
+                        # the last-failure detail names the bus of the call
+                        "core/failure_detail.cpp"}
 INTERFACE_KIND = re.compile(r'\binterface_kind\b')
 # Each folder's code lives in tovrin::<folder>; a platform backend also
 # defines the hooks that gpib/ and serial/ declare for it, in theirs.
 NAMESPACE = re.compile(r'^namespace tovrin::(\w+)')
-EXTRA_NAMESPACES = {"platform": {"gpib", "serial"}}
+EXTRA_NAMESPACES = {"platform": {"gpib", "serial", "core"}}
 LOCAL_INCLUDE = re.compile(r'#\s*include\s*"(([a-z_]+)/[^"]+)"')
 COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 

@@ -62,6 +62,11 @@ case "$case_name" in
     grep -qF "failed with error 231 (ERR_READ): reading from the instrument failed (time-out included)" \
       out.txt || fail "status code, its name and its text"
     ;;
+  version)
+    # The driver's version as the build's project() gives it.
+    "$tool" --version >out.txt
+    grep -qx "tovrin $4" out.txt || fail "tovrin $4"
+    ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 echo "ok: $case_name"

@@ -49,6 +49,10 @@ public:
     }
     bool clears_event_status_after_abort() const override { return true; }
     exchange::RecordSource& record_source() override { return no_records_; }
+    // An open slot's instrument gave no firmware field.
+    const char* firmware_revision(int slot) const override {
+        return slot_open(slot) ? "" : nullptr;
+    }
 
     // The messages without their final line feed, for readable assertions.
     std::vector<std::string> texts() const;

@@ -58,8 +58,18 @@ namespace {
 
 using api::ParamType;
 
-// Room for any output; never written, since the first check fails.
+// Room for any output; never written, since the first check fails, except
+// by the exports whose first argument has no check (below).
 char scratch[4096];
+// Every int is a status to explain: the text of -1 goes into scratch.
+const std::string kUncheckedFirstArgument[] = {"tovrin_error_message"};
+
+bool first_argument_checked(const api::Function& function) {
+    for (const std::string& name : kUncheckedFirstArgument) {
+        if (name == function.name) return false;
+    }
+    return true;
+}
 const char kEmptyText[] = "";
 
 std::uint32_t address_word(const void* pointer) {
@@ -107,7 +117,9 @@ TEST(StdcallExports, EveryExportRemovesItsOwnArguments) {
         int moved =
             tovrin_test_call_words(entry, words.data(), static_cast<int>(words.size()), &result);
         EXPECT_EQ(moved, 0) << "a cdecl export leaves " << -moved << " bytes behind";
-        if (api::kParams[function.first_param].type == ParamType::kInt) {
+        if (!first_argument_checked(function)) {
+            EXPECT_EQ(result, 0);
+        } else if (api::kParams[function.first_param].type == ParamType::kInt) {
             EXPECT_NE(result, 0) << "the first check did not refuse the argument";
         }
     }

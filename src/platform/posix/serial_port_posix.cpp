@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 
+#include "core/failure_detail.h"
 #include "platform/posix/serial_custom_baud.h"
 #include "serial/serial_port_backend.h"
 #include "tovrin.h"
@@ -145,7 +146,7 @@ public:
         // Non-blocking, so that no open or read ever waits on carrier or
         // data; the waits are ours, bounded by the deadline.
         int fd = ::open(device_path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return TOVRIN_COM_ERR_OPEN;
+        if (fd < 0) return core::note_cause_errno("open", device_path, errno), TOVRIN_COM_ERR_OPEN;
         if (isatty(fd) == 0) {
             ::close(fd);
             return TOVRIN_COM_ERR_CONFIG;

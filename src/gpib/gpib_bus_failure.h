@@ -1,0 +1,10 @@
+// The cause of a failed bus call for the last-failure detail: the call and
+// the NI-488.2 error name of iberr.
+#pragma once
+
+namespace tovrin::gpib {
+
+// Notes "<call> <name> (iberr <n>)", or what a time-out of ibrd means.
+void note_bus_failure(const char* call);
+
+}  // namespace tovrin::gpib

@@ -1,0 +1,105 @@
+// What the I/O trace costs a bus call, off and on. Against a bus that does
+// nothing, so that the driver's own path is what is timed: the bus called
+// directly, the bus called through gpib_bus() (the trace's hook) with the
+// trace off and on, and a whole command exchange with the trace off and on.
+// A benchmark, run by hand (build/bin/tovrin_trace_overhead_bench), never a
+// test: its numbers depend on the machine and its load.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "core/trace_ring.h"
+#include "exchange/process_reset.h"
+#include "gpib/gpib_bus.h"
+#include "tovrin.h"
+
+namespace {
+
+using namespace tovrin;
+
+class NullBus final : public gpib::GpibBus {
+public:
+    int ibdev(int, int, int, int, int, int) override { return 1; }
+    int ibonl(int, int) override { return gpib::kIbstaCmpl; }
+    int ibpad(int, int) override { return gpib::kIbstaCmpl; }
+    int ibtmo(int, int) override { return gpib::kIbstaCmpl; }
+    int ibclr(int) override { return gpib::kIbstaCmpl; }
+    int ibeos(int, int) override { return gpib::kIbstaCmpl; }
+    int ibwrt(int, const void*, long count) override {
+        count_ = count;
+        return gpib::kIbstaCmpl;
+    }
+    int ibrd(int, void* buffer, long count) override {
+        constexpr char kIdentity[] = "MAKER,MODEL,0,1.0\r\n";
+        count_ = static_cast<long>(sizeof kIdentity - 1) < count ? sizeof kIdentity - 1 : count;
+        std::memcpy(buffer, kIdentity, static_cast<std::size_t>(count_));
+        return gpib::kIbstaCmpl | gpib::kIbstaEnd;
+    }
+    int ibloc(int) override { return gpib::kIbstaCmpl; }
+    int ibwait(int, int) override { return gpib::kIbstaCmpl; }
+    int ibrsp(int, char* byte) override {
+        *byte = 0;
+        return gpib::kIbstaCmpl;
+    }
+    int iberr() override { return 0; }
+    long ibcntl() override { return count_; }
+
+private:
+    long count_ = 0;
+};
+
+template <typename Body>
+double nanoseconds_per_call(long calls, Body body) {
+    auto start = std::chrono::steady_clock::now();
+    for (long call = 0; call < calls; ++call) body(call);
+    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / static_cast<double>(calls);
+}
+
+char drained[1 << 16];
+
+}  // namespace
+
+int main() {
+    constexpr long kCalls = 5'000'000;
+    NullBus bus;
+    exchange::reset_process_state();
+    gpib::set_gpib_bus(&bus);
+    char identity[tovrin_MAX_CMD];
+    int id = 0;
+    if (tovrin_init_gpib(5, 13, 0, identity, &id) != 0) return 1;
+    const char kMessage[] = "*CLS\n";
+
+    // Through a pointer the compiler cannot see through, as gpib_bus() is.
+    gpib::GpibBus* volatile direct = &bus;
+    double bus_alone = nanoseconds_per_call(kCalls, [&](long) { direct->ibwrt(1, kMessage, 5); });
+    double hook_off =
+        nanoseconds_per_call(kCalls, [&](long) { gpib::gpib_bus().ibwrt(1, kMessage, 5); });
+    double exchange_off = nanoseconds_per_call(kCalls, [&](long) { tovrin_send_scpi(id, "*CLS"); });
+
+    tovrin_trace_enable(1);
+    // Drained now and then, as a reader would: the ring never wraps.
+    const auto drain = [](long call) {
+        if (call % 256 == 255) core::trace_drain(drained, sizeof drained);
+    };
+    double hook_on = nanoseconds_per_call(kCalls / 10, [&](long call) {
+        gpib::gpib_bus().ibwrt(1, kMessage, 5);
+        drain(call);
+    });
+    double exchange_on = nanoseconds_per_call(kCalls / 10, [&](long call) {
+        tovrin_send_scpi(id, "*CLS");
+        drain(call);
+    });
+    tovrin_trace_enable(0);
+
+    std::printf("bus called directly          %8.2f ns per call\n", bus_alone);
+    std::printf("through the hook, trace off  %8.2f ns per call\n", hook_off);
+    std::printf("through the hook, trace on   %8.2f ns per call (recorded, lines drained)\n",
+                hook_on);
+    std::printf("tovrin_send_scpi, trace off  %8.2f ns per call\n", exchange_off);
+    std::printf("tovrin_send_scpi, trace on   %8.2f ns per call (recorded, lines drained)\n",
+                exchange_on);
+    gpib::set_gpib_bus(nullptr);
+    exchange::reset_process_state();
+    return 0;
+}
