@@ -9,7 +9,7 @@ set(TOVRIN_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tovrin)
 set(TOVRIN_PACKAGE_BUILD_DIR ${PROJECT_BINARY_DIR}/package)
 
 install(EXPORT tovrinTargets NAMESPACE tovrin:: FILE tovrinTargets.cmake
-        DESTINATION ${TOVRIN_CMAKE_PACKAGE_DIR})
+        DESTINATION ${TOVRIN_CMAKE_PACKAGE_DIR} COMPONENT package_config)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tovrinConfig.cmake.in
                               ${TOVRIN_PACKAGE_BUILD_DIR}/tovrinConfig.cmake
                               INSTALL_DESTINATION ${TOVRIN_CMAKE_PACKAGE_DIR})
@@ -18,7 +18,7 @@ write_basic_package_version_file(${TOVRIN_PACKAGE_BUILD_DIR}/tovrinConfigVersion
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${TOVRIN_PACKAGE_BUILD_DIR}/tovrinConfig.cmake
               ${TOVRIN_PACKAGE_BUILD_DIR}/tovrinConfigVersion.cmake
-        DESTINATION ${TOVRIN_CMAKE_PACKAGE_DIR})
+        DESTINATION ${TOVRIN_CMAKE_PACKAGE_DIR} COMPONENT package_config)
 
 # pkg-config: tovrin.pc names the prefix the install goes to, taken when
 # installing (cmake --install --prefix P writes P), so that pkg-config drops
@@ -46,4 +46,4 @@ install(CODE "
   message(STATUS \"Installing: \${tovrin_pc}\")
   configure_file(\"${TOVRIN_PACKAGE_BUILD_DIR}/tovrin.pc.in\" \"\${tovrin_pc}\" @ONLY)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${tovrin_pc}\")
-")
+" COMPONENT package_config)

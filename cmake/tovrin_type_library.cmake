@@ -65,7 +65,7 @@ function(tovrin_add_type_library dll_target)
   add_dependencies(${dll_target} tovrin_type_library)
 
   include(GNUInstallDirs)
-  install(FILES ${tlb} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${tlb} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 
   if(TOVRIN_BUILD_TESTS)
     add_subdirectory(${TOVRIN_TYPELIB_TEST_DIR} ${CMAKE_CURRENT_BINARY_DIR}/typelib_test)

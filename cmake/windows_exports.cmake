@@ -41,5 +41,5 @@ function(tovrin_windows_dll target json_path)
       COMMENT "Writing the import library of ${target} with plain import names"
       VERBATIM)
   endif()
-  install(FILES ${def_path} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${def_path} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 endfunction()

@@ -2,6 +2,7 @@
 # Installs what is missing, builds tovrin and runs every test twice: once as
 # built, once under AddressSanitizer and UndefinedBehaviorSanitizer; then
 # cross-builds tovrin.dll for x64 and x86 and runs the Windows tests under Wine;
+# then builds the Debian packages and the Windows zips and checks them;
 # last the fuzz targets, a minute each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,5 +28,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan/bin/tovrin_e2e_tests --gtest_filter='*Threads.*:ErrorDetail.*'
 echo "== tovrin.dll for x64 and x86: cross build and tests under Wine =="
 bash scripts/test-windows.sh
+echo "== Debian packages and Windows zips: build and check =="
+bash scripts/test-packages.sh
 echo "== fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer (libFuzzer) =="
 bash scripts/test-fuzz.sh

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# check_debian_tree.sh PACKAGE_DIR SOURCE_DIR C_COMPILER: unpacks every
+# Debian package into one fresh folder (dpkg -x, nothing installed on the
+# machine) and uses it as a user of the installed packages would, with only
+# LD_LIBRARY_PATH pointing at it: the tool from /usr/bin finds the simulated
+# meter beside the driver in /usr/lib/<multiarch>, and the consumer program
+# builds against the -dev package with find_package and with pkg-config and
+# runs against the simulated meter.
+set -euo pipefail
+dir=$1
+source_dir=$2
+cc=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+libdir=$root/usr/lib/$multiarch
+
+for deb in "$dir"/*.deb; do dpkg -x "$deb" "$root"; done
+export LD_LIBRARY_PATH=$libdir
+
+# The tool must load the unpacked driver, not one installed elsewhere.
+loaded=$(ldd "$root/usr/bin/tovrin" | awk '$1 == "libtovrin.so.1" {print $3}')
+[ "$loaded" = "$libdir/libtovrin.so.1" ] ||
+  { echo "tovrin loads libtovrin.so.1 from '$loaded', not from $libdir"; exit 1; }
+identity=$("$root/usr/bin/tovrin" --sim idn)
+[ "$identity" = "TOVRIN,SIMULATED METER,0,1.0" ] ||
+  { echo "unpacked tovrin --sim idn printed '$identity'"; exit 1; }
+echo "unpacked tovrin --sim idn: $identity"
+
+# tovrin.pc names the system prefix, not the folder the packages were staged in.
+pc=$libdir/pkgconfig/tovrin.pc
+for line in "prefix=/usr" "libdir=\${prefix}/lib/$multiarch" "includedir=\${prefix}/include"; do
+  grep -qxF "$line" "$pc" || { echo "tovrin.pc lacks '$line':"; cat "$pc"; exit 1; }
+done
+
+# The identification and the test object's default resistance at high resolution.
+expected=$'TOVRIN,SIMULATED METER,0,1.0\n1.234567E-03 OHM'
+run_consumer() {
+  local how=$1 program=$2 output
+  output=$("$program" "$libdir/libtovrin_simgpib.so" 2>&1) ||
+    { echo "$how consumer failed:"; echo "$output"; exit 1; }
+  [ "$output" = "$expected" ] ||
+    { echo "$how consumer printed"; echo "$output"; echo "expected"; echo "$expected"; exit 1; }
+  echo "consumer built with $how against the unpacked -dev package: OK"
+}
+consumer_dir=$source_dir/tests/install/consumer
+cmake -S "$consumer_dir" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$root/usr" \
+      -DCMAKE_C_COMPILER="$cc" >"$work/cmake.log" 2>&1 || { cat "$work/cmake.log"; exit 1; }
+found=$(sed -n 's/^tovrin_DIR:PATH=//p' "$work/cmake/CMakeCache.txt")
+[ "$found" = "$libdir/cmake/tovrin" ] ||
+  { echo "find_package took the package from '$found', not from $libdir/cmake/tovrin"; exit 1; }
+cmake --build "$work/cmake" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+run_consumer find_package "$work/cmake/tovrin_consumer"
+
+# pkg-config as for a sysroot: the unpacked folder stands for /, and /usr is
+# no system folder here, so that its -I and -L are written out.
+flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$libdir/pkgconfig \
+        PKG_CONFIG_SYSTEM_INCLUDE_PATH=/nonexistent PKG_CONFIG_SYSTEM_LIBRARY_PATH=/nonexistent \
+        pkg-config --cflags --libs tovrin)
+# shellcheck disable=SC2086  # the flags are words
+"$cc" -std=c99 -Wall -Wextra -pedantic -Werror "$consumer_dir/consumer.c" \
+      -o "$work/pkg-config-consumer" $flags
+run_consumer pkg-config "$work/pkg-config-consumer"
