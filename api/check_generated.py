@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""check_generated.py JSON DIR: fails when the generated files in DIR (the
-committed api/generated/) differ from a fresh generation from JSON, naming each
-stale file and its first differing line. Regenerate with
-`python3 api/generate_bindings.py api/tovrin_api.json api/generated`.
+"""check_generated.py JSON DIR [--python PACKAGE_DIR]: fails when the generated
+files in DIR (the committed api/generated/), or the Python package's generated
+modules in PACKAGE_DIR (bindings/python/tovrin/), differ from a fresh
+generation from JSON, naming each stale file and its first differing line.
+Regenerate with
+`python3 api/generate_bindings.py api/tovrin_api.json api/generated` and
+`python3 api/generate_bindings.py --python api/tovrin_api.json bindings/python/tovrin`.
 """
 
 import os
@@ -22,19 +25,10 @@ def first_difference(want, have):
     return f"expected {len(want_lines)} lines, found {len(have_lines)}"
 
 
-def main(argv):
-    if len(argv) != 3:
-        print("usage: check_generated.py JSON DIR", file=sys.stderr)
-        return 2
-    try:
-        files = generate_bindings.render_all(api_description.load(argv[1]))
-    except (OSError, ValueError, api_description.DescriptionError,
-            emit_vba.VbaNameError) as error:
-        print(f"{argv[1]}: {error}", file=sys.stderr)
-        return 1
+def stale_files(files, directory):
     stale = []
     for name, want in files.items():
-        path = os.path.join(argv[2], name)
+        path = os.path.join(directory, name)
         try:
             with open(path, "rb") as handle:
                 have = handle.read()
@@ -44,12 +38,37 @@ def main(argv):
         if have != want:
             diff = first_difference(want.decode("ascii"), have.decode("ascii", "replace"))
             stale.append(f"{path}: differs from a fresh generation, {diff}")
-    for problem in stale:
+    return stale
+
+
+def main(argv):
+    args = argv[1:]
+    if len(args) not in (2, 4) or (len(args) == 4 and args[2] != "--python"):
+        print("usage: check_generated.py JSON DIR [--python PACKAGE_DIR]", file=sys.stderr)
+        return 2
+    json_path, directory = args[0], args[1]
+    package = args[3] if len(args) == 4 else None
+    try:
+        desc = api_description.load(json_path)
+        files = generate_bindings.render_all(desc)
+        python_files = generate_bindings.render_python(desc) if package else {}
+    except (OSError, ValueError, api_description.DescriptionError,
+            emit_vba.VbaNameError) as error:
+        print(f"{json_path}: {error}", file=sys.stderr)
+        return 1
+    stale = stale_files(files, directory)
+    stale_python = stale_files(python_files, package) if package else []
+    for problem in stale + stale_python:
         print(problem, file=sys.stderr)
     if stale:
-        print(f"regenerate: python3 api/generate_bindings.py {argv[1]} {argv[2]}", file=sys.stderr)
+        print(f"regenerate: python3 api/generate_bindings.py {json_path} {directory}",
+              file=sys.stderr)
+    if stale_python:
+        print(f"regenerate: python3 api/generate_bindings.py --python {json_path} {package}",
+              file=sys.stderr)
+    if stale or stale_python:
         return 1
-    print(f"{len(files)} generated files up to date")
+    print(f"{len(files) + len(python_files)} generated files up to date")
     return 0
 
 

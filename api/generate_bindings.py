@@ -11,6 +11,10 @@
   generate_bindings.py --exports x86|x64 JSON DEF [IMPORT_DEF]
       tovrin.dll's export table; on x86 also IMPORT_DEF, the decorated names
       its import library is written from (cmake/windows_exports.cmake).
+
+  generate_bindings.py --python JSON PACKAGE_DIR
+      the Python package's generated modules, _prototypes.py and _api_data.py,
+      committed in bindings/python/tovrin/ (check_generated.py --python).
 """
 
 import os
@@ -22,6 +26,7 @@ import emit_cpp_table
 import emit_csharp
 import emit_csharp_wrapper
 import emit_def
+import emit_python
 import emit_status_texts
 import emit_vba
 
@@ -34,13 +39,25 @@ EMITTERS = {
     "TovrinMeter.cs": emit_csharp_wrapper.render,
 }
 
+# The Python package keeps its generated modules in its own folder.
+PYTHON_EMITTERS = {
+    "_prototypes.py": emit_python.render_prototypes,
+    "_api_data.py": emit_python.render_data,
+}
+
 USAGE = ("usage: generate_bindings.py JSON OUTDIR\n"
-         "       generate_bindings.py --exports x86|x64 JSON DEF [IMPORT_DEF]")
+         "       generate_bindings.py --exports x86|x64 JSON DEF [IMPORT_DEF]\n"
+         "       generate_bindings.py --python JSON PACKAGE_DIR")
 
 
 def render_all(desc):
     """File name -> exact bytes of every generated binding."""
     return {name: render(desc).encode("ascii") for name, render in EMITTERS.items()}
+
+
+def render_python(desc):
+    """File name -> exact bytes of the Python package's generated modules."""
+    return {name: render(desc).encode("ascii") for name, render in PYTHON_EMITTERS.items()}
 
 
 def render_exports(desc, architecture):
@@ -54,14 +71,20 @@ def render_exports(desc, architecture):
 def main(argv):
     args = argv[1:]
     exports = args[:1] == ["--exports"]
-    if exports:
+    python = args[:1] == ["--python"]
+    if python:
+        if len(args) != 3:
+            print(USAGE, file=sys.stderr)
+            return 2
+        json_path, render, out_dir = args[1], render_python, args[2]
+    elif exports:
         arch, paths = args[1] if len(args) > 1 else "", args[2:]
         if arch not in emit_def.ARCHITECTURES or len(paths) != (3 if arch == "x86" else 2):
             print(USAGE, file=sys.stderr)
             return 2
         json_path = paths[0]
     elif len(args) == 2:
-        json_path = args[0]
+        json_path, render, out_dir = args[0], render_all, args[1]
     else:
         print(USAGE, file=sys.stderr)
         return 2
@@ -70,8 +93,8 @@ def main(argv):
         if exports:
             outputs = dict(zip(paths[1:], render_exports(desc, arch)))
         else:
-            outputs = {os.path.join(args[1], name): content
-                       for name, content in render_all(desc).items()}
+            outputs = {os.path.join(out_dir, name): content
+                       for name, content in render(desc).items()}
     except (OSError, ValueError, api_description.DescriptionError,
             emit_vba.VbaNameError) as error:
         print(f"{json_path}: {error}", file=sys.stderr)

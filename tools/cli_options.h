@@ -8,7 +8,7 @@ namespace tovrin::cli {
 struct ConnectionOptions {
     bool simulated = false;
     int gpib_address = 5;
-    int gpib_timeout = 13;  // NI-488.2 T10s
+    double timeout_s = 0.0;  // GPIB bus time-out; 0: the command's own
     bool reset = false;
     int serial_port = 0;  // 0: GPIB
     std::string serial_device;
@@ -17,6 +17,8 @@ struct ConnectionOptions {
     int group_address = 1;
     int user_address = 2;
     bool block_check = false;
+    bool trace = false;    // the driver's I/O trace after the command
+    bool sim_log = false;  // the messages the simulated meter received
 };
 
 }  // namespace tovrin::cli

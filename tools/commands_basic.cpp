@@ -4,18 +4,26 @@
 #include <memory>
 
 #include "command_registry.h"
-#include "status_report.h"
+#include "exit_codes.h"
+#include "failure_report.h"
 #include "tovrin.h"
+#include "value_checks.h"
 
 namespace tovrin::cli {
+
+namespace {
+
+// The driver sends at most tovrin_MAX_CMD characters in one message.
+constexpr std::size_t kLongestText = tovrin_MAX_CMD;
+
+}  // namespace
 
 bool open_or_report(Session& session, int& exit_status) {
     int status = session.open();
     if (status == 0) return true;
     if (!session.setup_error().empty()) std::cerr << "tovrin: " << session.setup_error() << "\n";
-    exit_status = report_failure("opening " + session.where(), status);
-    if (status == TOVRIN_ERR_OPEN && session.options().serial_port == 0 &&
-        !session.options().simulated) {
+    exit_status = report_failure(session, "opening " + session.where(), status);
+    if (status == TOVRIN_ERR_OPEN && !session.serial() && !session.options().simulated) {
         std::cerr << "tovrin: is the NI-488.2 library (libgpib.so.0) installed? --sim uses the "
                      "simulated meter\n";
     }
@@ -26,18 +34,17 @@ int run_idn(Session& session) {
     int exit_status = 0;
     if (!open_or_report(session, exit_status)) return exit_status;
     std::cout << session.identity() << "\n";
-    return 0;
+    return kExitSuccess;
 }
 
 int run_send(Session& session, const std::string& text) {
     int exit_status = 0;
     if (!open_or_report(session, exit_status)) return exit_status;
     int status = tovrin_send_scpi(session.id(), text.c_str());
-    if (status != 0) return report_failure("sending \"" + text + "\"", status);
-    int error = tovrin_system_error(session.id());
-    if (error != 0)
-        return report_failure("the instrument's error queue after \"" + text + "\"", error);
-    return 0;
+    if (status != 0) return report_failure(session, "sending \"" + text + "\"", status);
+    // A command has no answer: only the error queue tells whether the meter
+    // took it.
+    return check_meter_took(session, "\"" + text + "\"");
 }
 
 int run_query(Session& session, const std::string& text) {
@@ -45,9 +52,9 @@ int run_query(Session& session, const std::string& text) {
     if (!open_or_report(session, exit_status)) return exit_status;
     char answer[tovrin_MAX_CMD] = {};
     int status = tovrin_receive_scpi(session.id(), text.c_str(), answer);
-    if (status != 0) return report_failure("querying \"" + text + "\"", status);
+    if (status != 0) return report_failure(session, "querying \"" + text + "\"", status);
     std::cout << answer << "\n";
-    return 0;
+    return kExitSuccess;
 }
 
 void add_basic_commands(CLI::App& app, Subcommands& commands) {
@@ -55,10 +62,10 @@ void add_basic_commands(CLI::App& app, Subcommands& commands) {
     commands.push_back({app.add_subcommand("idn", "print the instrument's identification"),
                         [](Session& session) { return run_idn(session); }});
     CLI::App* send = app.add_subcommand("send", "send a SCPI command, then check the error queue");
-    send->add_option("TEXT", *text, "the command")->required();
+    send->add_option("TEXT", *text, "the command")->required()->check(text_at_most(kLongestText));
     commands.push_back({send, [text](Session& session) { return run_send(session, *text); }});
     CLI::App* query = app.add_subcommand("query", "send a SCPI query and print the answer");
-    query->add_option("TEXT", *text, "the query")->required();
+    query->add_option("TEXT", *text, "the query")->required()->check(text_at_most(kLongestText));
     commands.push_back({query, [text](Session& session) { return run_query(session, *text); }});
 }
 

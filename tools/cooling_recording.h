@@ -23,14 +23,28 @@ struct CoolingOptions {
     double time_scale = 30.0;  // the simulated meter only
 };
 
+// What the meter holds besides the curve, as read back from it.
+struct CoolingReferences {
+    double cold_resistance = NAN;
+    std::string cold_unit;
+    bool cold_measured = false;
+    double t1_celsius = NAN;
+    bool t1_measured = false;
+    double t2_celsius = NAN;
+    bool t2_measured = false;
+};
+
 struct CoolingCurve {
     std::vector<double> times;
     std::vector<double> values;
     std::string unit;
+    CoolingReferences references;
+    bool truncated = false;  // more records were recorded than max_points
 };
 
-// Runs the recording on the open session, printing each step to out.
-// Returns 0 or the failing status (with a message on stderr).
+// Runs the recording on the open session, printing each step to out (and
+// progress to a terminal's stderr). Returns 0 or the failing status (with
+// a message on stderr).
 int record_cooling_curve(Session& session, const CoolingOptions& options, CoolingCurve& curve,
                          std::ostream& out);
 

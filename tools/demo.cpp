@@ -1,17 +1,18 @@
 #include "demo.h"
 
-#include <fstream>
-#include <iomanip>
 #include <iostream>
 #include <string>
 
 #include "command_registry.h"
 #include "commands_basic.h"
+#include "cooling_analysis.h"
+#include "cooling_files.h"
 #include "cooling_recording.h"
+#include "engineering_units.h"
+#include "exit_codes.h"
+#include "failure_report.h"
 #include "measurement_setup.h"
 #include "sorting_run.h"
-#include "status_report.h"
-#include "svg_plot.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
@@ -32,36 +33,37 @@ int query(Session& session, const char* text, std::string& answer) {
 }
 
 void set_part(Session& session, double ohm) {
-    if (session.sim() != nullptr)
-        session.sim()->set_resistance(session.options().gpib_address, ohm);
+    if (session.sim() != nullptr) session.sim()->set_resistance(ohm);
+}
+
+std::string shown(double ohm, int digits = 5) {
+    return ohms(ohm, digits, output_symbols());
 }
 
 int show_status(Session& session) {
     std::string events;
     std::string byte;
     if (int status = query(session, "*ESR?", events); status != 0) {
-        return report_failure("*ESR?", status);
+        return report_failure(session, "*ESR?", status);
     }
     if (int status = query(session, "*STB?", byte); status != 0) {
-        return report_failure("*STB?", status);
+        return report_failure(session, "*STB?", status);
     }
     std::cout << "  *ESR? " << events << ", *STB? " << byte << ", first queued error "
               << tovrin_system_error(session.id()) << "\n";
     return 0;
 }
 
-int measure(Session& session, int count) {
-    MeasurementSettings settings;
-    settings.range = "2m";
-    settings.resolution = "high";
-    if (apply_measurement_settings(session, settings) != 0) return 1;
-    std::cout << "  range 2 mOhm, high resolution, 50 Hz; part of " << kDemoPartOhm << " OHM\n";
+int measure(Session& session, const MeasurementSettings& settings, int count) {
+    if (apply_measurement_settings(session, settings) != 0) return kExitFailure;
+    std::cout << "  range " << shown(2e-3, 1) << ", high resolution, 50 Hz; part of "
+              << shown(kDemoPartOhm) << "\n";
     set_part(session, kDemoPartOhm);
     for (int i = 1; i <= count; ++i) {
         Reading reading;
-        if (take_reading(session, false, reading) != 0) return 1;
-        std::cout << "  reading " << i << ": " << std::setprecision(7) << reading.value << " "
-                  << reading.unit << "\n";
+        if (take_reading(session, false, reading) != 0) return kExitFailure;
+        std::cout << "  reading " << i << ": "
+                  << reading_text(reading, OutputStyle::Text, reading_digits(settings)) << "\n";
     }
     return 0;
 }
@@ -72,25 +74,29 @@ int over_range(Session& session) {
     char unit[tovrin_MAX_CMD] = {};
     tovrin_meas_start(session.id());
     int status = tovrin_meas_read(session.id(), &value, unit);
-    std::cout << "  a 5 mOhm part on the 2 mOhm range: " << describe_status(status) << "\n";
+    std::cout << "  a " << shown(5.0e-3, 1) << " part on the " << shown(2e-3, 1)
+              << " range: " << describe_status(status) << "\n";
     set_part(session, kDemoPartOhm);
-    return status >= TOVRIN_ERR_DEVICE_BASE + 10 && status <= TOVRIN_ERR_DEVICE_BASE + 60 ? 0 : 1;
+    return status >= kFirstDeviceStatus && status <= kLastDeviceStatus ? 0 : 1;
 }
 
 int correction(Session& session) {
     int id = session.id();
     int status = tovrin_corr_set_tk(id, 1, 3930);
     if (status == 0) status = tovrin_corr_state(id, 1, 0, 40.0);
-    if (status != 0) return report_failure("temperature correction", status);
-    double celsius = 0.0;
-    if ((status = tovrin_get_temp(id, &celsius)) != 0) return report_failure("temperature", status);
+    if (status != 0) return report_failure(session, "temperature correction", status);
+    double temperature = 0.0;
+    if ((status = tovrin_get_temp(id, &temperature)) != 0) {
+        return report_failure(session, "temperature", status);
+    }
     Reading reading;
-    if (take_reading(session, false, reading) != 0) return 1;
-    std::cout << "  copper (3930 ppm/K) at " << celsius
-              << " CEL, corrected to 20 CEL: " << std::setprecision(7) << reading.value << " "
-              << reading.unit << "\n";
-    if ((status = tovrin_corr_state(id, 0, 1, 0.0)) != 0)
-        return report_failure("correction off", status);
+    if (take_reading(session, false, reading) != 0) return kExitFailure;
+    std::cout << "  copper (3930 ppm/K) at " << celsius(temperature, 1, output_symbols())
+              << ", corrected to " << celsius(20.0, 0, output_symbols()) << ": "
+              << reading_text(reading, OutputStyle::Text, 6) << "\n";
+    if ((status = tovrin_corr_state(id, 0, 1, 0.0)) != 0) {
+        return report_failure(session, "correction off", status);
+    }
     return 0;
 }
 
@@ -101,13 +107,26 @@ int cooling(Session& session) {
     options.time_scale = 60.0;
     options.cold_resistance_ohm = kDemoPartOhm;
     CoolingCurve curve;
-    if (record_cooling_curve(session, options, curve, std::cout) != 0) return 1;
-    std::ofstream svg("demo_cooling_curve.svg");
-    svg << plot_svg(curve.times, curve.values,
-                    {"Cooling curve (" + std::to_string(curve.times.size()) + " points)",
-                     "time in s", "resistance in " + curve.unit});
-    std::cout << "  plot written to demo_cooling_curve.svg\n";
-    return svg ? 0 : 1;
+    if (record_cooling_curve(session, options, curve, std::cout) != 0) return kExitFailure;
+    CoolingAnalysisOptions analysis_options;
+    CoolingAnalysis analysis = analyse_cooling(curve, analysis_options);
+    if (analysis.fit_status == 0) {
+        std::cout << "  hot resistance at switch-off " << shown(analysis.r0);
+        if (analysis.rise_status == 0) {
+            std::cout << ", winding " << celsius(analysis.winding_celsius, 1, output_symbols());
+        }
+        std::cout << "\n";
+    }
+    CoolingRecord record{.identity = session.identity(),
+                         .date = local_date_now(),
+                         .curve = curve,
+                         .analysis = analysis,
+                         .options = analysis_options};
+    CoolingFiles files =
+        write_cooling_files(record, "demo_cooling_curve.csv", "demo_cooling_curve.svg");
+    if (files.svg.empty()) return kExitFailure;
+    std::cout << "  plot written to " << files.svg << "\n";
+    return 0;
 }
 
 }  // namespace
@@ -119,28 +138,32 @@ int run_demo(Session& session) {
     if (!open_or_report(session, exit_status)) return exit_status;
     std::cout << "  instrumentID " << session.id() << ": " << session.identity() << "\n";
     title(2, "status registers");
-    if (show_status(session) != 0) return 1;
+    if (show_status(session) != 0) return kExitFailure;
     title(3, "configured measurement");
-    if (measure(session, 3) != 0) return 1;
+    MeasurementSettings settings;
+    settings.range = "2m";
+    settings.resolution = "high";
+    if (measure(session, settings, 3) != 0) return kExitFailure;
     title(4, "a device error is reported");
-    if (over_range(session) != 0) return 1;
+    if (over_range(session) != 0) return kExitFailure;
     title(5, "temperature correction");
-    if (correction(session) != 0) return 1;
-    title(6, "sorting run, tolerance +-1 % around 1.2346 mOhm");
+    if (correction(session) != 0) return kExitFailure;
+    std::string nominal = shown(kDemoPartOhm);
+    title(6, ("sorting run, tolerance +-1 % around " + nominal).c_str());
     SortingOptions sorting;
     sorting.nominal = kDemoPartOhm;
     sorting.parts = 8;
-    if (run_sorting(session, sorting, std::cout) != 0) return 1;
+    if (run_sorting(session, sorting, std::cout) != 0) return kExitFailure;
     tovrin_comp_limit(session.id(), 0, 0, 0.0, 0.0, 0.0, 0);
+    set_part(session, kDemoPartOhm);
     title(7, "cooling curve");
-    if (cooling(session) != 0) return 1;
+    if (cooling(session) != 0) return kExitFailure;
     title(8, "local and close");
-    if (int status = tovrin_local_gpib(session.id());
-        status != 0 && session.options().serial_port == 0) {
-        return report_failure("go to local", status);
+    if (int status = tovrin_local_gpib(session.id()); status != 0 && !session.serial()) {
+        return report_failure(session, "go to local", status);
     }
     std::cout << "  done\n";
-    return 0;
+    return kExitSuccess;
 }
 
 void add_demo_command(CLI::App& app, Subcommands& commands) {

@@ -1,41 +1,32 @@
 // tovrin: the command-line tool. Opens a meter over GPIB or RS-232 (or the
 // simulated meter with --sim) through the driver library and runs one
-// subcommand. Exits 0 on success, 1 with the status and its explanation on
-// failure.
+// subcommand. Exits 0 on success, 1 when the meter, the bus or the driver
+// failed (with the status and its explanation), 2 on a usage error.
 #include <CLI/CLI.hpp>
 
 #include "cli_options.h"
 #include "command_registry.h"
+#include "connection_options.h"
+#include "exit_codes.h"
 #include "session.h"
+#include "wire_log.h"
 
 using namespace tovrin::cli;
+
+namespace {
+
+constexpr char kExitStatusHelp[] =
+    "Exit status: 0 success; 1 the meter, the bus or the driver failed (the status, its text\n"
+    "and what the meter said on stderr); 2 a usage error (nothing was sent to a meter).";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"tovrin: talk to the low-resistance meter through the tovrin driver"};
     app.set_version_flag("--version", "tovrin " TOVRIN_TOOL_VERSION);
     app.require_subcommand(1);
     ConnectionOptions options;
-#ifdef _WIN32
-    // No pty on Windows to put an in-process serial meter on.
-    app.add_flag("--sim", options.simulated,
-                 "use the simulated meter instead of hardware (GPIB only here; for RS-232 serve "
-                 "it with tovrin-sim --port on one end of a null-modem pair and use --serial "
-                 "with --device on the other)");
-#else
-    app.add_flag("--sim", options.simulated, "use the simulated meter instead of hardware");
-#endif
-    app.add_option("--gpib", options.gpib_address, "GPIB primary address (0..30)")
-        ->check(CLI::Range(0, 30));
-    app.add_option("--timeout", options.gpib_timeout, "NI-488.2 time-out code (13 = T10s)");
-    app.add_flag("--reset", options.reset, "reset the instrument while opening");
-    app.add_option("--serial", options.serial_port, "use RS-232 on this COM port (1..4)")
-        ->check(CLI::Range(1, 4));
-    app.add_option("--device", options.serial_device, "device path of the COM port");
-    app.add_option("--baud", options.baud_rate, "baud rate (1200..19200)");
-    app.add_option("--serial-timeout", options.serial_timeout, "serial time-out in seconds");
-    app.add_option("--group", options.group_address, "serial group address (0..15)");
-    app.add_option("--user", options.user_address, "serial user address (0..15)");
-    app.add_flag("--bcc", options.block_check, "serial frames carry a block check character");
+    add_connection_options(app, options);
 
     Subcommands commands;
     add_basic_commands(app, commands);
@@ -45,14 +36,24 @@ int main(int argc, char** argv) {
     add_display_command(app, commands);
     add_cool_command(app, commands);
     add_demo_command(app, commands);
+    for (const Subcommand& command : commands) add_connection_options(*command.app, options);
+    app.footer(kExitStatusHelp);
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help and --version end here too, with 0.
+        return app.exit(error) == 0 ? kExitSuccess : kExitUsage;
+    }
 
     for (const Subcommand& command : commands) {
         if (!command.app->parsed()) continue;
         if (command.needs_simulator) options.simulated = true;
+        if (!start_wire_log(options)) return kExitUsage;
         Session session(options);
-        return command.run(session);
+        int exit_status = command.run(session);
+        print_wire_log(session);
+        return exit_status;
     }
-    return 1;
+    return kExitUsage;
 }

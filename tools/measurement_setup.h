@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "reading_output.h"
 #include "session.h"
 
 namespace tovrin::cli {
@@ -27,17 +28,20 @@ struct MeasurementSettings {
 // --current-shape, --current-level, --load, --ground and --repeat.
 void add_measurement_options(CLI::App& command, MeasurementSettings& settings);
 
+// The longest a reading takes with the settings, in seconds.
+double reading_seconds(const MeasurementSettings& settings);
+
+// Significant digits a reading is shown with: 4, 5 or 6 by resolution.
+int reading_digits(const MeasurementSettings& settings);
+
 // Sends the four configuration calls. Returns 0 or the first failing status
 // (with a message on stderr).
 int apply_measurement_settings(Session& session, const MeasurementSettings& settings);
 
-struct Reading {
-    double value = 0.0;
-    std::string unit;
-};
-
 // One reading: starts it (unless the instrument repeats on its own) and
-// waits for it. Returns 0 or the status, with a message on stderr.
-int take_reading(Session& session, bool repeating, Reading& reading);
+// waits for it. Returns 0 or the status, with a message on stderr; a hint
+// for a device error on a fixed range names auto range.
+int take_reading(Session& session, bool repeating, Reading& reading,
+                 const MeasurementSettings* settings = nullptr);
 
 }  // namespace tovrin::cli

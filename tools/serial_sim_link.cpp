@@ -23,13 +23,14 @@ bool start_serial_sim(const ConnectionOptions& options, std::shared_ptr<void>& s
         return false;
     }
     device = pty->device_path();
-    // One meter on the line: the commands name it by their GPIB address,
-    // which means nothing here.
-    PtyServer* meter = pty.get();
+    // One meter on the line: std::nullopt names it in the controls.
+    PtyServer* line = pty.get();
+    MeterAddress address{.group = options.group_address, .user = options.user_address};
     control.bind(SimControl::Backend{
-        .set_resistance = [meter](int, double ohm) { return meter->set_resistance({}, ohm); },
-        .set_temperature = [meter](int, double c) { return meter->set_temperature({}, c); },
-        .set_time_scale = [meter](double factor) { return meter->set_time_scale(factor); },
+        .set_resistance = [line](double ohm) { return line->set_resistance({}, ohm); },
+        .set_temperature = [line](double c) { return line->set_temperature({}, c); },
+        .set_time_scale = [line](double factor) { return line->set_time_scale(factor); },
+        .received = [line, address] { return line->received(address); },
     });
     server = std::move(pty);
     return true;

@@ -1,31 +1,56 @@
 #include "session.h"
 
+#include <algorithm>
+#include <iostream>
 #include <utility>
 
+#include "gpib_timeout.h"
+#include "measurement_time.h"
+#include "number_text.h"
 #include "serial_sim_link.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
 
-Session::Session(ConnectionOptions options) : options_(std::move(options)) {}
+Session::Session(ConnectionOptions options)
+    : options_(std::move(options)), default_timeout_s_(kDefaultBusTimeout) {}
 
 Session::~Session() {
     if (open_) tovrin_close(instrument_id_);
 }
 
+void Session::expect_wait(double seconds) {
+    default_timeout_s_ = std::max(default_timeout_s_, reading_timeout_seconds(seconds));
+    if (serial() || options_.timeout_s <= 0.0 || options_.timeout_s >= seconds) return;
+    std::cerr << "tovrin: warning: a reading takes up to " << fixed_text(seconds, 1)
+              << " s with these settings, longer than --timeout " << number_text(options_.timeout_s)
+              << " s: the wait for it may end early\n";
+}
+
+int Session::gpib_timeout_code() const {
+    double seconds = options_.timeout_s > 0.0 ? options_.timeout_s : default_timeout_s_;
+    // Both are checked to be at most 1000 s, which T1000s covers.
+    return cli::gpib_timeout_code(std::min(seconds, kLongestGpibTimeout)).value_or(17);
+}
+
+double Session::gpib_timeout_seconds() const {
+    return cli::gpib_timeout_seconds(gpib_timeout_code());
+}
+
 int Session::open() {
-    return options_.serial_port > 0 ? open_serial() : open_gpib();
+    if (open_) return 0;
+    return serial() ? open_serial() : open_gpib();
 }
 
 int Session::open_gpib() {
     if (options_.simulated) {
         std::string path = simulated_gpib_library_path();
-        if (!sim_.load(path, setup_error_)) return TOVRIN_ERR_OPEN;
+        if (!sim_.load(path, options_.gpib_address, setup_error_)) return TOVRIN_ERR_OPEN;
         int status = tovrin_platform_gpib_library(path.c_str());
         if (status != 0) return status;
     }
     char identity[tovrin_MAX_CMD] = {};
-    int status = tovrin_init_gpib(options_.gpib_address, options_.gpib_timeout,
+    int status = tovrin_init_gpib(options_.gpib_address, gpib_timeout_code(),
                                   options_.reset ? TOVRIN_RESET_ON : TOVRIN_RESET_OFF, identity,
                                   &instrument_id_);
     if (status == 0) {
@@ -36,6 +61,10 @@ int Session::open_gpib() {
 }
 
 int Session::open_serial() {
+    if (options_.timeout_s > 0.0) {
+        std::cerr << "tovrin: warning: --timeout is the GPIB bus time-out; over RS-232 "
+                     "--serial-timeout sets the port's\n";
+    }
     std::string device = options_.serial_device;
     if (options_.simulated) {
         if (!start_serial_sim(options_, serial_sim_, device, sim_, setup_error_)) {
@@ -63,7 +92,7 @@ int Session::open_serial() {
 
 std::string Session::where() const {
     std::string text;
-    if (options_.serial_port > 0) {
+    if (serial()) {
         text = "COM" + std::to_string(options_.serial_port) + " group " +
                std::to_string(options_.group_address) + " user " +
                std::to_string(options_.user_address) +

@@ -17,11 +17,22 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Opens the instrument; returns the driver status (0) and prints nothing.
+    // Before open(): the command waits this long for the meter at most (a
+    // measurement), so that the default bus time-out covers it. Warns when
+    // the user's --timeout is shorter.
+    void expect_wait(double seconds);
+
+    // Opens the instrument (once: 0 when it is open already); returns the
+    // driver status (0) and prints nothing but a warning.
     int open();
+    bool is_open() const { return open_; }
+    bool serial() const { return options_.serial_port > 0; }
     int id() const { return instrument_id_; }
     const std::string& identity() const { return identity_; }
     const ConnectionOptions& options() const { return options_; }
+    // The GPIB bus time-out code and its length in seconds.
+    int gpib_timeout_code() const;
+    double gpib_timeout_seconds() const;
     // The simulated meter's control interface (only with --sim).
     const SimControl* sim() const { return options_.simulated ? &sim_ : nullptr; }
     // A description of where the instrument is ("GPIB address 5 (simulated)").
@@ -34,6 +45,7 @@ private:
     int open_serial();
 
     ConnectionOptions options_;
+    double default_timeout_s_;
     SimControl sim_;
     std::string identity_;
     std::string setup_error_;

@@ -1,12 +1,14 @@
 // The simulated meter as the tool uses it: where its GPIB front lives (in
 // ../lib beside the tool; on Windows beside tovrin.exe) and its control
-// interface (the test object, the time scale), backed either by that
-// library file, the same one the driver loads, or by a meter in this
-// process (the serial front started for --serial).
+// interface (the test object, the time scale, the messages received) for
+// the one meter the session talks to, backed either by that library file,
+// the same one the driver loads, or by a meter in this process (the serial
+// front started for --serial).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tovrin::cli {
 
@@ -19,19 +21,23 @@ class SimControl {
 public:
     // What each control does; a missing one fails.
     struct Backend {
-        std::function<bool(int address, double ohm)> set_resistance;
-        std::function<bool(int address, double celsius)> set_temperature;
+        std::function<bool(double ohm)> set_resistance;
+        std::function<bool(double celsius)> set_temperature;
         std::function<bool(double factor)> set_time_scale;
+        std::function<std::vector<std::string>()> received;
     };
 
-    // Loads the control interface from path; false (with a message) if absent.
-    bool load(const std::string& path, std::string& error);
+    // Loads the control interface from path for the meter at a GPIB
+    // address; false (with a message) if absent.
+    bool load(const std::string& path, int address, std::string& error);
     // Acts through backend instead, such as an in-process meter.
     void bind(Backend backend) { backend_ = std::move(backend); }
 
-    bool set_resistance(int address, double ohm) const;
-    bool set_temperature(int address, double celsius) const;
+    bool set_resistance(double ohm) const;
+    bool set_temperature(double celsius) const;
     bool set_time_scale(double factor) const;
+    // The program messages the meter received, in order, line feed included.
+    std::vector<std::string> received() const;
 
 private:
     // The control calls as the library exports them (plain C).
@@ -39,9 +45,11 @@ private:
         int (*set_resistance)(int, double);
         int (*set_temperature)(int, double);
         int (*set_time_scale)(double);
+        int (*message_count)(int);
+        int (*message)(int, int, char*, int);
     };
-    // Binds functions; false (with a message) if one is missing.
-    bool bind_library(const LibraryFunctions& functions, const std::string& path,
+    // Binds functions for address; false (with a message) if one is missing.
+    bool bind_library(const LibraryFunctions& functions, int address, const std::string& path,
                       std::string& error);
 
     void* handle_ = nullptr;

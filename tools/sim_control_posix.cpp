@@ -24,7 +24,7 @@ std::string simulated_gpib_library_path() {
     return prefix + "/lib/libtovrin_simgpib.so";
 }
 
-bool SimControl::load(const std::string& path, std::string& error) {
+bool SimControl::load(const std::string& path, int address, std::string& error) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* reason = dlerror();
@@ -38,8 +38,11 @@ bool SimControl::load(const std::string& path, std::string& error) {
             reinterpret_cast<int (*)(int, double)>(dlsym(handle_, "tovrin_sim_set_temperature")),
         .set_time_scale =
             reinterpret_cast<int (*)(double)>(dlsym(handle_, "tovrin_sim_set_time_scale")),
+        .message_count = reinterpret_cast<int (*)(int)>(dlsym(handle_, "tovrin_sim_message_count")),
+        .message =
+            reinterpret_cast<int (*)(int, int, char*, int)>(dlsym(handle_, "tovrin_sim_message")),
     };
-    return bind_library(functions, path, error);
+    return bind_library(functions, address, path, error);
 }
 
 }  // namespace tovrin::cli

@@ -54,7 +54,7 @@ std::string simulated_gpib_library_path() {
     return to_ansi(library_path());
 }
 
-bool SimControl::load(const std::string& path, std::string& error) {
+bool SimControl::load(const std::string& path, int address, std::string& error) {
     if (path.empty()) {
         error =
             "the program's folder has a name the ANSI code page cannot spell; "
@@ -74,8 +74,10 @@ bool SimControl::load(const std::string& path, std::string& error) {
         .set_resistance = find<int (*)(int, double)>(library, "tovrin_sim_set_resistance"),
         .set_temperature = find<int (*)(int, double)>(library, "tovrin_sim_set_temperature"),
         .set_time_scale = find<int (*)(double)>(library, "tovrin_sim_set_time_scale"),
+        .message_count = find<int (*)(int)>(library, "tovrin_sim_message_count"),
+        .message = find<int (*)(int, int, char*, int)>(library, "tovrin_sim_message"),
     };
-    return bind_library(functions, path, error);
+    return bind_library(functions, address, path, error);
 }
 
 }  // namespace tovrin::cli

@@ -5,8 +5,9 @@
 #include <numeric>
 #include <string>
 
-#include "measurement_setup.h"
-#include "status_report.h"
+#include "exit_codes.h"
+#include "failure_report.h"
+#include "json_text.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
@@ -16,6 +17,7 @@ namespace {
 // The meter's counters: tolerance below, inside, above, total; classes
 // below limit 1, between limits 1..8, above limit 8, total.
 const char* const kToleranceClasses[] = {"below lower limit", "pass", "above upper limit"};
+const char* const kToleranceCounters[] = {"below", "pass", "above", "total"};
 
 std::string class_name(bool classification, int index) {
     if (!classification) return index < 3 ? kToleranceClasses[index] : "?";
@@ -23,6 +25,13 @@ std::string class_name(bool classification, int index) {
     if (index == 8) return "class 8 (above limit 8)";
     return "class " + std::to_string(index) + " (limit " + std::to_string(index) + " to " +
            std::to_string(index + 1) + ")";
+}
+
+// "below", "pass", ... or "class 0" .. "class 8", then "total".
+std::string counter_name(bool classification, std::size_t index, std::size_t count) {
+    if (index + 1 == count) return "total";
+    if (!classification) return kToleranceCounters[index];
+    return "class " + std::to_string(index);
 }
 
 // A repeatable spread of simulated parts: a small linear congruential walk
@@ -36,7 +45,7 @@ int read_counters(Session& session, bool classification, std::vector<int>& count
     counters.assign(classification ? 10 : 4, 0);
     int status = classification ? tovrin_get_class_comp_data(session.id(), counters.data())
                                 : tovrin_get_comp_data(session.id(), counters.data());
-    if (status != 0) report_failure("reading the counters", status);
+    if (status != 0) report_failure(session, "reading the counters", status);
     return status;
 }
 
@@ -48,49 +57,75 @@ int load_limits(Session& session, const SortingOptions& options, bool classifica
                                                options.nominal, unit)
                      : tovrin_comp_limit(session.id(), 1, bar, options.lower, options.upper,
                                          options.nominal, unit);
-    if (status != 0) return report_failure("loading the limits", status);
+    if (status != 0) return report_failure(session, "loading the limits", status);
     status =
         classification ? tovrin_class_comp_reset(session.id()) : tovrin_comp_reset(session.id());
-    if (status != 0) return report_failure("resetting the counters", status);
+    if (status != 0) return report_failure(session, "resetting the counters", status);
     return 0;
+}
+
+void print_part(const SortingOptions& options, int part, const Reading& reading,
+                const std::string& sorted, std::ostream& out) {
+    if (options.style == OutputStyle::Json) {
+        JsonObject line;
+        line.integer("part", part);
+        out << add_reading(line, reading).text("class", sorted).str() << "\n";
+        return;
+    }
+    out << "  part " << std::setw(3) << part << ": "
+        << reading_text(reading, options.style, options.digits) << "  -> " << sorted << "\n";
+}
+
+// "below 1, pass 1, above 3, total 5" and whether they add up.
+void print_counters(const SortingOptions& options, bool classification,
+                    const std::vector<int>& counters, std::ostream& out) {
+    int sum = std::accumulate(counters.begin(), counters.end() - 1, 0);
+    bool add_up = sum == counters.back();
+    if (options.style == OutputStyle::Json) {
+        JsonObject totals;
+        for (std::size_t i = 0; i < counters.size(); ++i) {
+            totals.integer(counter_name(classification, i, counters.size()), counters[i]);
+        }
+        JsonObject line;
+        out << line.raw("counters", totals.str()).boolean("add_up", add_up).str() << "\n";
+        return;
+    }
+    out << "  counters:";
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        out << (i == 0 ? " " : ", ") << counter_name(classification, i, counters.size()) << " "
+            << counters[i];
+    }
+    out << "\n  " << (add_up ? "the counters add up: " : "the counters do NOT add up: ") << sum
+        << " sorted, " << counters.back() << " counted\n";
 }
 
 }  // namespace
 
 int run_sorting(Session& session, const SortingOptions& options, std::ostream& out) {
     bool classification = !options.classes.empty();
-    if (classification && options.classes.size() != tovrin_MAX_BINN_LIMIT) {
-        std::cerr << "tovrin: the classification comparator takes exactly 8 limits\n";
-        return 1;
-    }
-    if (load_limits(session, options, classification) != 0) return 1;
+    if (load_limits(session, options, classification) != 0) return kExitFailure;
     std::vector<int> before;
-    if (read_counters(session, classification, before) != 0) return 1;
+    if (read_counters(session, classification, before) != 0) return kExitFailure;
     unsigned seed = 2026;
     for (int part = 1; part <= options.parts; ++part) {
         if (session.sim() != nullptr) {
             double ohm = options.nominal * (1.0 + options.spread / 100.0 * next_offset(seed));
-            session.sim()->set_resistance(session.options().gpib_address, ohm);
+            session.sim()->set_resistance(ohm);
         }
         Reading reading;
-        if (take_reading(session, false, reading) != 0) return 1;
+        if (take_reading(session, false, reading, options.settings) != 0) return kExitFailure;
         std::vector<int> after;
-        if (read_counters(session, classification, after) != 0) return 1;
+        if (read_counters(session, classification, after) != 0) return kExitFailure;
         std::string sorted = "not sorted";
         for (std::size_t i = 0; i + 1 < after.size(); ++i) {
             if (after[i] > before[i]) sorted = class_name(classification, static_cast<int>(i));
         }
-        out << "  part " << std::setw(3) << part << ": " << std::setprecision(7) << reading.value
-            << " " << reading.unit << "  -> " << sorted << "\n";
+        print_part(options, part, reading, sorted, out);
         before = after;
     }
+    print_counters(options, classification, before, out);
     int sum = std::accumulate(before.begin(), before.end() - 1, 0);
-    out << "  counters:";
-    for (int counter : before) out << " " << counter;
-    out << "\n  "
-        << (sum == before.back() ? "the counters add up: " : "the counters do NOT add up: ") << sum
-        << " sorted, " << before.back() << " counted\n";
-    return sum == before.back() ? 0 : 1;
+    return sum == before.back() ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace tovrin::cli

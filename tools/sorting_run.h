@@ -7,6 +7,8 @@
 #include <ostream>
 #include <vector>
 
+#include "measurement_setup.h"
+#include "reading_output.h"
 #include "session.h"
 
 namespace tovrin::cli {
@@ -20,10 +22,14 @@ struct SortingOptions {
     int parts = 10;
     double spread = 2.0;  // with --sim: parts spread +-spread % around the nominal
     bool bar = false;
+    OutputStyle style = OutputStyle::Text;
+    int digits = 5;
+    const MeasurementSettings* settings = nullptr;  // for the reading's hints
 };
 
-// Runs the batch, printing each part and the counters to out. Returns 0 when
-// every call succeeded and the counters add up; otherwise 1 (with a message).
+// Runs the batch, printing each part and the labelled counters to out.
+// Returns 0 when every call succeeded and the counters add up; otherwise 1
+// (with a message).
 int run_sorting(Session& session, const SortingOptions& options, std::ostream& out);
 
 }  // namespace tovrin::cli

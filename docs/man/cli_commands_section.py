@@ -73,7 +73,9 @@ def main(argv):
     if not commands:
         print(f"{tool} --help lists no subcommands", file=sys.stderr)
         return 1
-    lines = ["[COMMANDS]", "The connection options come first, then one command with its own:"]
+    lines = ["[COMMANDS]",
+             "One command with its own options; the connection options above go before or "
+             "after it:"]
     for name in commands:
         lines += command_section(tool, name)
     with open(output, "w", encoding="utf-8") as handle:

@@ -361,6 +361,22 @@ class StaleOrIncompleteBindings(Scratch):
         self.assertIn("TovrinMeter.cs: differs from a fresh generation, line ", output)
         self.assertIn("tovrin_api_table.h: missing", output)
 
+    def test_stale_python_modules_are_named(self):
+        package = self.path("tovrin")
+        os.makedirs(package)
+        for name, content in generate_bindings.render_python(self.desc).items():
+            write(os.path.join(package, name), content)
+        check = [os.path.join(API, "check_generated.py"), JSON_PATH, self.dir, "--python", package]
+        self.assertEqual(run(*check)[0], 0)
+        data = os.path.join(package, "_api_data.py")
+        write(data, read(data).replace('("TOVRIN_RANGE_2K", 8)', '("TOVRIN_RANGE_2K", 9)'))
+        os.remove(os.path.join(package, "_prototypes.py"))
+        status, output = run(*check)
+        self.assertEqual(status, 1)
+        self.assertIn("_api_data.py: differs from a fresh generation, line ", output)
+        self.assertIn("_prototypes.py: missing", output)
+        self.assertIn("generate_bindings.py --python", output)
+
     CASES = [
         ("array marshalled as a plain array", "Tovrin.cs", b"[Out] int[] data", b"int[] data",
          "Tovrin.cs: tovrin_get_comp_data: parameters"),

@@ -1,71 +1,217 @@
 #!/usr/bin/env bash
 # One case of the command-line tool against the simulated meter: runs it in
-# a fresh folder and checks what a user would look at.
+# a fresh folder and checks what a user would look at: the output, the exit
+# status, and (with --sim-log) the messages the meter received.
 set -euo pipefail
 tool=$1
 dir=$2
 case_name=$3
+case_argument=${4:-}  # the case's own: a version
 rm -rf "$dir" && mkdir -p "$dir" && cd "$dir"
+export LC_ALL=C.UTF-8
 
-fail() { echo "FAIL: $*"; echo "--- output ---"; cat out.txt 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; for f in out.txt err.txt; do [ -f $f ] && { echo "--- $f ---"; cat $f; }; done; exit 1; }
+# run EXPECTED_EXIT ARGS...: the tool with stdout in out.txt, stderr in err.txt
+run() {
+  local expected=$1; shift
+  set +e; "$tool" "$@" >out.txt 2>err.txt; local code=$?; set -e
+  [ "$code" -eq "$expected" ] || fail "exit status $code, not $expected, of: $*"
+}
+# received TEXT: the simulated meter received this message (a line of --sim-log)
+received() { grep -qxF "  $1" err.txt || fail "the meter did not receive: $1"; }
+seconds() { date +%s.%N; }
 
 case "$case_name" in
   idn)
-    "$tool" --sim idn >out.txt
+    run 0 --sim idn
     grep -qx "TOVRIN,SIMULATED METER,0,1.0" out.txt || fail "identity"
     ;;
+  options_anywhere)
+    # The connection options after the command as before it, each command's
+    # help listing them.
+    run 0 idn --sim
+    grep -qx "TOVRIN,SIMULATED METER,0,1.0" out.txt || fail "idn --sim"
+    run 0 measure --gpib 7 --sim --sim-log --raw
+    received ":INIT\\n"
+    run 0 measure --help
+    grep -q "^Connection options" out.txt || fail "measure --help shows the connection options"
+    grep -q -- "--timeout" out.txt || fail "--timeout in measure --help"
+    ;;
+  usage_errors)
+    # 2 for a usage error, the option named with its bound, nothing sent.
+    run 2
+    grep -q "subcommand is required" err.txt || fail "no command"
+    run 2 --sim measure --no-such-option
+    run 2 --sim measure -n 0
+    grep -qx -- "--count: 0 is less than 1" err.txt || fail "count's bound"
+    run 2 --sim --baud 115200 --serial 1 idn
+    grep -qx -- "--baud: 115200 is outside 1200..19200" err.txt || fail "baud's bound"
+    run 2 --sim display --contrast 2
+    grep -qx -- "--contrast: 2 is outside 0..1" err.txt || fail "contrast's bound"
+    run 2 --sim correction --temperature 1000
+    grep -q -- "--temperature: 1000 is outside -70..999.98999" err.txt || fail "temperature"
+    run 2 --sim --timeout 1001 idn
+    grep -q -- "--timeout: 1001 is outside (0, 1000]" err.txt || fail "timeout's bound"
+    run 2 --sim compare --nominal nan
+    grep -q -- "--nominal: nan is not a finite number" err.txt || fail "NaN refused"
+    run 2 --sim compare --classes 1,2,3
+    run 2 --sim send "$(printf 'A%.0s' {1..151})"
+    grep -q "151 characters, at most 150" err.txt || fail "the driver's text bound"
+    run 2 --sim measure --range 3m
+    grep -q -- "{auto,200u,2m,20m,200m,2,20,200,2k,20k}" err.txt || fail "ranges by magnitude"
+    run 2 measure --resistance 0.001
+    grep -q -- "need --sim" err.txt || fail "--resistance without --sim"
+    run 0 --help
+    grep -q "Exit status: 0 success; 1 the meter" out.txt || fail "exit statuses in --help"
+    ;;
   measure)
-    "$tool" --sim measure --range 2m --resistance 0.0015 -n 3 --csv >out.txt
+    run 0 --sim measure --range 2m --resistance 0.0015 -n 3 --csv
     [ "$(grep -c ',OHM$' out.txt)" -eq 3 ] || fail "three CSV readings in OHM"
     grep -q '^1,0.0015,OHM$' out.txt || fail "the simulated value"
-    "$tool" --sim measure --range 20k --resistance 12345 >out.txt
-    grep -q '^12345 OHM$' out.txt || fail "kilo-ohm range"
+    run 0 --sim measure --range 20k --resistance 12345
+    grep -qx '12.345 kΩ' out.txt || fail "kilo-ohm range in engineering units"
+    run 0 --sim measure --range 20k --resistance 12345 --raw
+    grep -qx '12345 OHM' out.txt || fail "--raw"
+    run 0 --sim measure --resistance 0.00123457 --resolution high -n 2 --json
+    [ "$(grep -cxF '{"reading":2,"value":0.00123457,"unit":"OHM"}' out.txt)" -eq 1 ] || fail "--json"
+    LC_ALL=C run 0 --sim measure --resistance 0.0015
+    grep -qx '1.5000 mOhm' out.txt || fail "ASCII units where the locale takes no UTF-8"
+    ;;
+  choices_by_name)
+    # A mode by its name sends what its number sends.
+    run 0 --sim --sim-log display --mode resistivity --length 2 --cross-section 1.5 --no-reading
+    grep -qx "display on, calculation resistivity" out.txt || fail "mode named"
+    received ":CALC:MATH RHO1\\n"
+    received ":TRACE:DATA AREA,1.5\\n"
+    cp err.txt by_name.txt
+    run 0 --sim --sim-log display --mode 5 --length 2 --cross-section 1.5 --no-reading
+    cmp -s err.txt by_name.txt || fail "--mode 5 and --mode resistivity differ on the wire"
+    run 0 --sim --sim-log measure --frequency 16 --range 200m --raw
+    received ":SENSE:LFR 16.7\\n"
+    received ":SENSE:RES:RANG 100MOHM\\n"
+    ;;
+  meter_says)
+    # After a failure, the meter's own words from its error queue.
+    run 1 --sim send BOGUS
+    grep -qxF 'tovrin: the meter refused "BOGUS"' err.txt || fail "send refused"
+    grep -qxF 'tovrin:   the meter says: -113,"Undefined header"' err.txt || fail "meter's text"
+    run 1 --sim --timeout 0.5 query "FOO?"
+    grep -qF 'querying "FOO?" failed: error 231 (ERR_READ): reading from the instrument failed' \
+      err.txt || fail "status, name and text"
+    grep -qF "no answer within the bus time-out of 1 s" err.txt || fail "the time-out in use"
+    grep -qxF 'tovrin:   the meter says: -113,"Undefined header"' err.txt || fail "query refused"
+    run 1 --sim measure --range 2m --resistance 0.005
+    # The meter's error 21, as the tool or the driver's message words it.
+    grep -qE "error 321\b.*\b21\b" err.txt || fail "over range"
+    grep -qF -- "--range auto picks a range" err.txt || fail "over-range hint"
+    grep -qF '21,"Overrange"' err.txt || fail "the meter's text through the driver's detail"
+    run 1 --serial 1 --device /nonexistent/tty idn
+    grep -qF "/nonexistent/tty: No such file or directory" err.txt || fail "the open's cause"
+    ;;
+  serial_meter_says)
+    run 1 --serial 1 --sim send BOGUS
+    grep -qxF 'tovrin:   the meter says: -113,"Undefined header"' err.txt || fail "serial send"
+    run 1 --serial 1 --sim query "FOO?"
+    grep -qF "failed: error 301 (ERR_EOT)" err.txt || fail "serial query status"
+    grep -qxF 'tovrin:   the meter says: -113,"Undefined header"' err.txt || fail "serial query"
+    ;;
+  long_measurement)
+    # 10.2 s of averaging: past the old fixed T10s, inside the time-out the
+    # settings give by default.
+    run 0 --sim measure --averaging 255 --aperture 2 --raw
+    grep -qx '0.00123457 OHM' out.txt || fail "the long reading"
+    # A --timeout shorter than the reading is the user's: a warning, then
+    # the wait's failure with what to do about it.
+    run 1 --sim --timeout 1 measure --averaging 100 --aperture 2
+    grep -qF "longer than --timeout 1 s" err.txt || fail "warning of a short --timeout"
+    grep -qF "error 302 (ERR_NOT_MEASURING)" err.txt || fail "the wait's failure"
     ;;
   compare)
-    "$tool" --sim compare --nominal 0.001 --lower -1 --upper 1 --parts 12 --spread 2 >out.txt
+    run 0 --sim compare --nominal 0.001 --lower -1 --upper 1 --parts 12 --spread 2
     grep -q "the counters add up: 12 sorted, 12 counted" out.txt || fail "counters add up"
+    grep -qE "counters: below [0-9]+, pass [0-9]+, above [0-9]+, total 12$" out.txt ||
+      fail "labelled counters"
     grep -q -- "-> pass" out.txt || fail "some parts pass"
     grep -q -- "-> below lower limit\|-> above upper limit" out.txt || fail "some parts fail"
+    run 0 --sim compare --parts 3 --classes=-3,-2,-1,-0.5,0.5,1,2,3 --json
+    python3 -c 'import json,sys; l=[json.loads(x) for x in open("out.txt")];
+assert len(l)==4 and l[-1]["counters"]["total"]==3 and l[-1]["add_up"], l' || fail "--json"
     ;;
   cool_gpib | cool_serial)
     extra=()
     [ "$case_name" = cool_serial ] && extra=(--serial 1)
-    "$tool" --sim "${extra[@]}" cool --duration 60 --time-scale 120 --csv curve.csv --svg curve.svg >out.txt
-    rows=$(($(wc -l <curve.csv) - 1))
+    run 0 --sim "${extra[@]}" cool --duration 60 --delay 3 --time-scale 120 \
+      --csv curve.csv --svg curve.svg
+    grep -qx "  R0 at switch-off: 1.6049 mΩ" out.txt || fail "hot resistance (1.3 x Rcold)"
+    grep -qx "  winding: 100.4 °C" out.txt || fail "winding temperature, copper"
+    grep -qx "  rise: 77.4 K" out.txt || fail "temperature rise"
+    rows=$(grep -c ',OHM$' curve.csv)
     [ "$rows" -ge 100 ] || fail "a curve of hundreds of points, got $rows"
-    head -1 curve.csv | grep -qx "time_s,value,unit" || fail "CSV header"
-    grep -q "<polyline" curve.svg || fail "SVG plot"
+    grep -qx "time_s,value,unit" curve.csv || fail "CSV header"
+    grep -q "^# identity: TOVRIN,SIMULATED METER,0,1.0$" curve.csv || fail "CSV identity"
+    grep -q "^# cold resistance: 0.001234567 OHM (measured)$" curve.csv || fail "CSV Rcold"
+    grep -q "^# R0 at switch-off: 0.0016049" curve.csv || fail "CSV fit"
+    grep -c "<circle" curve.svg | grep -q "^[0-9]\{3,\}$" || fail "SVG points"
+    grep -q 'stroke-dasharray' curve.svg || fail "SVG extrapolation, dashed"
+    grep -q "R0 at switch-off: 1.6049 mΩ" curve.svg || fail "SVG legend"
+    grep -q "resistance in mΩ" curve.svg || fail "SVG axis in engineering units"
+    ;;
+  cool_options)
+    run 0 --sim cool --duration 30 --time-scale 120 --conductor aluminium --coolant 20 --json
+    python3 -c 'import json; r=json.load(open("out.txt"));
+assert abs(r["winding_cel"]-97.4)<0.05 and abs(r["rise_k"]-77.4)<0.05, r' ||
+      fail "aluminium, coolant 20 CEL"
+    grep -q "records read" err.txt || fail "steps on stderr with --json"
+    run 2 --sim cool --conductor gold
+    ;;
+  cool_unwritable)
+    # Refused before the recording starts: nothing recorded, nothing lost.
+    start=$(seconds)
+    run 2 --sim cool --duration 600 --time-scale 30 --csv /nonexistent/curve.csv
+    grep -qF "cannot write /nonexistent/curve.csv" err.txt || fail "the file named"
+    grep -q "memory cleared" out.txt && fail "a recording started"
+    python3 -c "import sys; sys.exit(0 if $(seconds) - $start < 10 else 1)" || fail "it waited"
+    [ ! -e cooling_curve.svg ] || fail "the other file written"
+    ;;
+  progress)
+    # Progress only on a terminal: script(1) gives the tool one.
+    script -qec "$tool --sim cool --duration 60 --time-scale 30 --csv c.csv --svg c.svg" \
+      typescript >/dev/null
+    grep -aq "recording \[" typescript || fail "progress on a terminal"
+    run 0 --sim cool --duration 60 --time-scale 30 --csv c.csv --svg c.svg
+    grep -q "recording \[" err.txt && fail "progress into a file"
+    true
+    ;;
+  trace)
+    # The driver's trace after the command, over each bus: the identity
+    # query as it went out.
+    run 0 --sim --trace idn
+    grep -qE 'GPIB 1 ibwrt .*"\*IDN\?\\n"$' err.txt || fail "the GPIB trace"
+    run 0 --serial 1 --sim --trace idn
+    grep -qE 'RS232 1 ComWrt .*\*IDN\?' err.txt || fail "the RS-232 trace"
     ;;
   serial_measure)
-    "$tool" --serial 1 --sim --bcc measure --resistance 0.0025 --range 20m -n 2 >out.txt
+    run 0 --serial 1 --sim --bcc measure --resistance 0.0025 --range 20m -n 2 --raw
     [ "$(grep -c '^0.0025 OHM$' out.txt)" -eq 2 ] || fail "two serial readings"
     ;;
   serial_long_measure)
     # 50 ms of meter time: the wait polls the meter more than once
-    "$tool" --serial 1 --sim measure --averaging 2 >out.txt || fail "exit status $?"
+    run 0 --serial 1 --sim measure --averaging 2 --raw
     grep -qx '0.00123457 OHM' out.txt || fail "the simulated reading"
     ;;
   demo)
-    "$tool" demo >out.txt
+    run 0 demo
     grep -q "the counters add up" out.txt || fail "sorting run"
-    grep -qF "error 321: the instrument reported device-dependent error" out.txt ||
-      fail "device error shown with the range's text"
+    grep -qE "error 321\b.*\b21\b" out.txt || fail "device error shown with the meter's number"
+    grep -q "reading 1: 1.23457 mΩ" out.txt || fail "readings in engineering units"
+    grep -q "hot resistance at switch-off" out.txt || fail "cooling fit"
     [ -s demo_cooling_curve.svg ] || fail "cooling plot written"
     grep -q "done" out.txt || fail "demo finished"
     ;;
-  failure_exit)
-    set +e
-    "$tool" --sim --timeout 9 query "NO:SUCH:QUERY?" >out.txt 2>&1
-    code=$?
-    set -e
-    [ "$code" -ne 0 ] || fail "non-zero exit"
-    grep -qF "failed with error 231 (ERR_READ): reading from the instrument failed (time-out included)" \
-      out.txt || fail "status code, its name and its text"
-    ;;
   version)
     # The driver's version as the build's project() gives it.
-    "$tool" --version >out.txt
-    grep -qx "tovrin $4" out.txt || fail "tovrin $4"
+    run 0 --version
+    grep -qx "tovrin $case_argument" out.txt || fail "tovrin $case_argument"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac

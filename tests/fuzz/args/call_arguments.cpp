@@ -79,6 +79,12 @@ std::size_t CallArguments::output_bytes(const api::Param& param, std::size_t rec
     const auto length = static_cast<std::size_t>(param.length);
     switch (param.type) {
         case api::ParamType::kBuffer:
+            if (Argument* size = counting(param)) {
+                // A caller's buffer holds what its size says; sizes past what
+                // a run allocates are brought down to it.
+                if (size->integer > kMaxInputArray) size->integer = kMaxInputArray;
+                return size->integer > 0 ? static_cast<std::size_t>(size->integer) : 0;
+            }
             return length;
         case api::ParamType::kIntOut:
             return sizeof(int);

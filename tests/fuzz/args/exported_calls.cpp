@@ -95,9 +95,14 @@ const ExportedCall kExportedCalls[] = {
     TOVRIN_EXPORTED_CALL(tovrin_close),
     TOVRIN_EXPORTED_CALL(tovrin_platform_gpib_library),
     TOVRIN_EXPORTED_CALL(tovrin_platform_serial_device),
+    TOVRIN_EXPORTED_CALL(tovrin_error_detail),
     TOVRIN_EXPORTED_CALL(tovrin_cool_read_meas_max),
     TOVRIN_EXPORTED_CALL(tovrin_cool_fit),
     TOVRIN_EXPORTED_CALL(tovrin_cool_temperature_rise),
+    TOVRIN_EXPORTED_CALL(tovrin_error_message),
+    TOVRIN_EXPORTED_CALL(tovrin_revision_query),
+    TOVRIN_EXPORTED_CALL(tovrin_trace_enable),
+    TOVRIN_EXPORTED_CALL(tovrin_trace_read),
 };
 
 #undef TOVRIN_EXPORTED_CALL

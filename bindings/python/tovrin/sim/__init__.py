@@ -1,0 +1,33 @@
+"""The simulated meter, so that the driver runs without hardware.
+
+    with tovrin.sim.gpib() as sim:          # the driver loads the GPIB front
+        sim.set_resistance(5, 0.0123)
+        with sim.open(5) as meter: ...
+
+    with tovrin.sim.serial(resistance=0.0123) as line:   # tovrin-sim on a pty
+        with line.open() as meter: ...
+
+gpib() finds libtovrin_simgpib.so beside the driver library (or at path=,
+or TOVRIN_SIM_GPIB_LIBRARY); serial() finds tovrin-sim in the bin folder
+beside it (or at program=, TOVRIN_SIM_PROGRAM, or on PATH).
+"""
+
+from ._control import ALL_METERS, Fault
+from ._gpib import GpibSim, find_front
+from ._serial import FAULT_OPTIONS, VALUE_OPTIONS, SerialSim, find_program
+
+IDENTITY = "TOVRIN,SIMULATED METER,0,1.0"
+
+
+def gpib(path=None, **options):
+    """A GpibSim: the driver pointed at the simulated GPIB front, every meter reset."""
+    return GpibSim(path, **options)
+
+
+def serial(meters=((1, 2),), **options):
+    """A SerialSim: tovrin-sim serving meters on a pty, COM1 mapped to it."""
+    return SerialSim(meters, **options)
+
+
+__all__ = ["ALL_METERS", "FAULT_OPTIONS", "Fault", "GpibSim", "IDENTITY", "SerialSim",
+           "VALUE_OPTIONS", "find_front", "find_program", "gpib", "serial"]

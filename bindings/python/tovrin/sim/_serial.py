@@ -1,0 +1,217 @@
+"""The simulated meter on RS-232: tovrin-sim serving a line on a new pty, a
+COM port of the driver mapped to it."""
+
+import os
+import selectors
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from .. import _library
+from .._platform import set_serial_device
+from ..meter import open_serial
+
+ENVIRONMENT_VARIABLE = "TOVRIN_SIM_PROGRAM"
+PROGRAM = "tovrin-sim"
+# Bounds on the program's start (its first line) and on its end after SIGTERM.
+START_TIMEOUT = 10.0
+STOP_TIMEOUT = 5.0
+
+# tovrin-sim's fault options and what they hit on the line.
+FAULT_OPTIONS = {
+    "nak": "--nak",  # text frames answered NAK
+    "corrupt_bcc": "--corrupt-bcc",  # answer blocks with a wrong block check
+    "stray": "--stray",  # text frames answered with a stray byte
+    "silent": "--silent",  # frames without a reply
+    "eot": "--eot",  # frames answered EOT
+    "noise": "--noise",  # a stray byte ahead of answer blocks
+    "eot_block": "--eot-block",  # EOT instead of answer blocks
+    "hang_up": "--hang-up",  # the line hung up instead of replies
+    "trickle": "--trickle",  # replies one byte at a time (trickle_interval apart)
+    "endless_records": "--endless-records",  # record lists that start over, never ending
+}
+
+
+# SerialSim's keyword arguments that are tovrin-sim's options taking a number.
+VALUE_OPTIONS = {
+    "time_scale": "--time-scale",  # simulated seconds per real second
+    "resistance": "--resistance",  # the test object, ohm
+    "temperature": "--temperature",  # the test object, degrees Celsius
+    "hot_resistance": "--hot-resistance",  # the winding's, ohm (0: 1.3 times the cold one)
+    "tau": "--tau",  # the winding's cooling time constant, s
+    "sample_interval": "--sample-interval",  # the cooling curve's, s
+    "pace": "--pace",  # a slow line: seconds between the pieces of a reply
+    "trickle_interval": "--trickle-interval",  # seconds before each byte of a trickled reply
+}
+
+
+def find_program(path=None, driver_path=None, environ=None, which=shutil.which):
+    """tovrin-sim: the path given, TOVRIN_SIM_PROGRAM, the bin folder beside the
+    driver library's folder (lib/ or lib/<multiarch>/), then PATH."""
+    environ = os.environ if environ is None else environ
+    if path:
+        return os.path.abspath(os.fspath(path))
+    if environ.get(ENVIRONMENT_VARIABLE):
+        return os.path.abspath(environ[ENVIRONMENT_VARIABLE])
+    if driver_path and os.path.dirname(driver_path):
+        folder = os.path.dirname(os.path.abspath(driver_path))
+        for up in (1, 2):
+            prefix = os.path.join(folder, *[os.pardir] * up)
+            candidate = os.path.normpath(os.path.join(prefix, "bin", PROGRAM))
+            if os.access(candidate, os.X_OK):
+                return candidate
+    found = which(PROGRAM)
+    if found:
+        return found
+    raise FileNotFoundError(f"no {PROGRAM} found beside the driver or on PATH; name it with "
+                            f"program= or {ENVIRONMENT_VARIABLE}")
+
+
+def _options(value, name):
+    return [] if value is None else [name, repr(float(value))]
+
+
+class SerialSim:
+    """tovrin-sim serving meters at (group, user) addresses on a new pty, with
+    COM port com_port of the driver mapped to it. The test object and the
+    cooling law are set at the start; faults hit the next N occurrences on
+    the line (faults={"nak": 2}, FAULT_OPTIONS); arguments go to the program
+    as they are.
+
+    close() (or the end of a with block) closes the meters opened through
+    open(), stops the program and restores the port's default device; then
+    messages() gives what each meter received.
+    """
+
+    def __init__(self, meters=((1, 2),), *, block_check=False, com_port=1, time_scale=None,
+                 resistance=None, temperature=None, hot_resistance=None, tau=None,
+                 sample_interval=None, pace=None, trickle_interval=None, faults=None,
+                 arguments=(), program=None, library=None):
+        if sys.platform == "win32":
+            raise OSError("tovrin-sim serves a pty on POSIX only; on Windows run it with --port "
+                          "on one end of a null-modem pair")
+        unknown = sorted(set(faults or {}) - set(FAULT_OPTIONS))
+        if unknown:
+            raise ValueError(f"no such faults of the line: {unknown}; "
+                             f"known: {sorted(FAULT_OPTIONS)}")
+        self._driver = _library.load(library)
+        self.program = find_program(program, self._driver.path)
+        self.meters = [tuple(meter) for meter in meters]
+        self.block_check = bool(block_check)
+        self.com_port = com_port
+        self._meters = []
+        self._received = None
+        self._process = None
+        self._errors = None
+        self._work = tempfile.mkdtemp(prefix="tovrin-sim-")
+        self._transcript = os.path.join(self._work, "transcript.txt")
+        command = [self.program, "--transcript", self._transcript]
+        for group, user in self.meters:
+            command += ["--meter", f"{group},{user}"]
+        if self.block_check:
+            command.append("--bcc")
+        values = {"time_scale": time_scale, "resistance": resistance,
+                  "temperature": temperature, "hot_resistance": hot_resistance, "tau": tau,
+                  "sample_interval": sample_interval, "pace": pace,
+                  "trickle_interval": trickle_interval}
+        for keyword, option in VALUE_OPTIONS.items():
+            command += _options(values[keyword], option)
+        for fault, count in (faults or {}).items():
+            command += [FAULT_OPTIONS[fault], str(int(count))]
+        command += [str(argument) for argument in arguments]
+        try:
+            self.device = self._start(command)
+            set_serial_device(com_port, self.device)
+        except BaseException:
+            self._stop()
+            raise
+
+    def _start(self, arguments):
+        errors = open(os.path.join(self._work, "stderr.txt"), "w+b")
+        self._errors = errors
+        self._process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.PIPE, stderr=errors)
+        # The program prints the pty's path as its first line once it serves.
+        line = b""
+        deadline = time.monotonic() + START_TIMEOUT
+        with selectors.DefaultSelector() as selector:
+            selector.register(self._process.stdout, selectors.EVENT_READ)
+            while not line.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not selector.select(left):
+                    raise RuntimeError(f"{PROGRAM} printed no device within {START_TIMEOUT} s")
+                byte = os.read(self._process.stdout.fileno(), 1)
+                if not byte:
+                    self._process.wait(STOP_TIMEOUT)
+                    errors.seek(0)
+                    raise RuntimeError(f"{PROGRAM} ended ({self._process.returncode}): "
+                                       + errors.read().decode("latin-1", "replace").strip())
+                line += byte
+        return line.decode("latin-1").strip()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc_info):
+        self.close()
+
+    def open(self, group=None, user=None, *, baud=9600, timeout=1.0, reset=False):
+        """Opens a meter of the line (the first one by default) through the
+        driver (tovrin.open_serial), with the line's block check."""
+        if group is None and user is None:
+            group, user = self.meters[0]
+        meter = open_serial(self.com_port, baud, timeout, self.block_check, group, user, reset)
+        self._meters.append(meter)
+        return meter
+
+    def close(self):
+        if self._process is None:
+            return
+        try:
+            for meter in self._meters:
+                if not meter.closed:
+                    meter.close()
+            set_serial_device(self.com_port, None)
+        finally:
+            self._stop()
+
+    def _stop(self):
+        process, self._process = self._process, None
+        if process is not None:
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(STOP_TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+            process.stdout.close()
+        if self._errors is not None:
+            self._errors.close()
+        self._received = self._read_transcript()
+        shutil.rmtree(self._work, ignore_errors=True)
+
+    def _read_transcript(self):
+        received = {meter: [] for meter in self.meters}
+        try:
+            with open(self._transcript, "rb") as handle:
+                lines = handle.read().decode("latin-1").splitlines(True)
+        except OSError:
+            return received
+        for line in lines:
+            address, _, message = line.partition(" ")
+            group, user = (int(part) for part in address.split(","))
+            received.setdefault((group, user), []).append(message)
+        return received
+
+    def messages(self, group=None, user=None):
+        """The program messages the meter received, each with its line feed; the
+        program writes them at its end, so after close()."""
+        if self._received is None:
+            raise RuntimeError("the line still serves: the messages are known after close()")
+        if group is None and user is None:
+            group, user = self.meters[0]
+        return list(self._received.get((group, user), []))
