@@ -6,6 +6,8 @@ set -euo pipefail
 # mono-mcs and mono-runtime: the C# binding's test, compiled with mcs and run with mono.
 # python3-pytest: the Python package's tests; python3-venv, -setuptools, -wheel and -pip:
 # its offline pip install.
+# dpkg-dev, file, lintian and unzip: the Debian packages and Windows zips
+# (scripts/test-packages.sh).
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
           pkgconf doxygen help2man groff-base mono-mcs mono-runtime
           python3-pytest python3-venv python3-setuptools python3-wheel python3-pip
