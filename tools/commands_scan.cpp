@@ -64,7 +64,9 @@ constexpr char kScanFooter[] =
     "read), an address with no device far less; each COM port at most 21 x --answer-timeout\n"
     "+ 0.25 s (the driver's bound on one exchange). --limit is checked before each address\n"
     "and port; what it leaves out is named on stderr. Over RS-232 a probe writes frames onto\n"
-    "each line, so it is done only when asked (--bus serial or both, or --serial).\n"
+    "each line, so it is done only when asked (--bus serial or both, or --serial). Each try\n"
+    "opens without reset and waits --answer-timeout, in place of --timeout and\n"
+    "--serial-timeout.\n"
     "Exit status: 0 when at least one meter answered; 1 when none did (nothing found, the\n"
     "bus could not be used, or the limit came first); 2 a usage error.";
 

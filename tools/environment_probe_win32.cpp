@@ -112,7 +112,6 @@ SerialDeviceProbe probe_serial_device(int port, const std::string& device, bool 
         probe.exists = true;
         probe.character_device = true;
         probe.mode = target;  // the system's device: \Device\Serial0
-        probe.may_open = true;  // Windows gives a port to whoever opens it first
         return probe;
     }
     DWORD error = GetLastError();

@@ -49,13 +49,12 @@ std::string serial_text(const SerialDeviceProbe& port) {
     if (!port.error.empty()) return "cannot be looked at: " + port.error;
     if (!port.exists) return "does not exist";
     std::string text = port.character_device ? "character device" : "not a character device";
-    if (!port.owner.empty()) text += ", " + port.owner + ":" + port.group + " " + port.mode;
-    if (port.owner.empty() && !port.mode.empty()) text += " (" + port.mode + ")";
+    // Without an owner (Windows) the mode holds the system's device name,
+    // and who may open the port is not known before it is opened.
+    if (port.owner.empty()) return port.mode.empty() ? text : text + " (" + port.mode + ")";
+    text += ", " + port.owner + ":" + port.group + " " + port.mode;
     text += port.may_open ? ", you may open it" : ", you may not open it for reading and writing";
-    if (!port.group.empty()) {
-        text += port.in_group ? ", you are in " + port.group : ", you are not in " + port.group;
-    }
-    return text;
+    return text + (port.in_group ? ", you are in " : ", you are not in ") + port.group;
 }
 
 std::string library_json(const LibraryProbe& probe) {

@@ -232,6 +232,20 @@ assert abs(r["winding_cel"]-97.4)<0.05 and abs(r["rise_k"]-77.4)<0.05, r' ||
     fi
     grep -qE "^  COM3 /dev/null \(--device\): character device, .* crw-rw-rw-, you may open it" \
       out.txt || fail "the mapped COM port"
+    # A library by the driver's name on the loader's path: where it was
+    # found, and the calls it lacks, each named.
+    here=$(realpath "$dir")
+    cp "$(dirname "$tool")/../lib/libtovrin_simgpib.so" libgpib.so.0
+    LD_LIBRARY_PATH=$here run 0 info
+    grep -qx "  libgpib.so.0: found at $here/libgpib.so.0, with every call the driver needs" \
+      out.txt || fail "a usable library found"
+    grep -q "to use GPIB" out.txt && fail "install advice beside a usable library"
+    cp "$(dirname "$tool")/../lib/libtovrin.so.1" libgpib.so.0
+    LD_LIBRARY_PATH=$here run 0 info
+    grep -qx "  libgpib.so.0: found at $here/libgpib.so.0, but it lacks ibdev, ibonl, ibpad, ibtmo, ibclr, ibeos, ibwrt, ibrd, ibloc, ibwait, ibrsp, ThreadIberr, ThreadIbcntl: the driver cannot use it" \
+      out.txt || fail "the calls a library lacks"
+    grep -q "^  to use GPIB: install" out.txt || fail "install advice beside an unusable library"
+    rm libgpib.so.0
     touch plain
     run 0 --serial 2 --device "$dir/plain" info
     grep -q "^  COM2 $dir/plain (--device): not a character device" out.txt || fail "a plain file"
