@@ -154,7 +154,11 @@ int scan_serial(Session& session, const ScanSettings& settings, const ScanBound&
         std::string device = options.simulated ? std::string("simulated")
                              : mapped          ? options.serial_device
                                                : default_serial_device(probe.serial_port);
-        Session attempt(probe);
+        Session probe_session(probe);
+        // The simulated meter of an RS-232 session lives in that session:
+        // opening it there lets --sim-log show what it received.
+        bool own = options.simulated && session.serial() && !options.reset;
+        Session& attempt = own ? session : probe_session;
         int status = attempt.open();
         ++tally.tried;
         out << "COM" << probe.serial_port << " (" << device << "): ";

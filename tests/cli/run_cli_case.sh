@@ -325,6 +325,12 @@ assert c["firmware_revision"]=="1.0" and "simulated" in c["where"], c' || fail "
       fail "only the simulated port"
     grep -qx "COM1 (simulated): group 1 user 2: TOVRIN,SIMULATED METER,0,1.0" out.txt ||
       fail "the simulated serial meter"
+    run 0 --sim --serial 2 --group 3 --user 4 --sim-log scan
+    grep -qx "COM2 (simulated): group 3 user 4: TOVRIN,SIMULATED METER,0,1.0" out.txt ||
+      fail "the simulated meter on --serial at its address"
+    sed -n '/^tovrin: the simulated meter received:$/,$p' err.txt | tail -n +2 >received.txt
+    printf '  *IDN?\\n\n' >expected.txt
+    cmp -s received.txt expected.txt || { diff expected.txt received.txt; fail "the serial open's message"; }
     ;;
   version)
     # The driver's version as the build's project() gives it.
