@@ -25,5 +25,7 @@ void add_correction_command(CLI::App& app, Subcommands& commands);
 void add_compare_command(CLI::App& app, Subcommands& commands);
 void add_display_command(CLI::App& app, Subcommands& commands);
 void add_cool_command(CLI::App& app, Subcommands& commands);
+void add_info_command(CLI::App& app, Subcommands& commands);
+void add_scan_command(CLI::App& app, Subcommands& commands);
 
 }  // namespace tovrin::cli

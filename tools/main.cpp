@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     add_display_command(app, commands);
     add_cool_command(app, commands);
     add_demo_command(app, commands);
+    add_info_command(app, commands);
+    add_scan_command(app, commands);
     for (const Subcommand& command : commands) add_connection_options(*command.app, options);
     app.footer(kExitStatusHelp);
 

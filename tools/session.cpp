@@ -42,11 +42,18 @@ int Session::open() {
     return serial() ? open_serial() : open_gpib();
 }
 
+const SimControl* Session::load_simulator() {
+    if (!options_.simulated) return nullptr;
+    if (!sim_loaded_) {
+        sim_loaded_ = sim_.load(simulated_gpib_library_path(), options_.gpib_address, setup_error_);
+    }
+    return sim_loaded_ ? &sim_ : nullptr;
+}
+
 int Session::open_gpib() {
     if (options_.simulated) {
-        std::string path = simulated_gpib_library_path();
-        if (!sim_.load(path, options_.gpib_address, setup_error_)) return TOVRIN_ERR_OPEN;
-        int status = tovrin_platform_gpib_library(path.c_str());
+        if (load_simulator() == nullptr) return TOVRIN_ERR_OPEN;
+        int status = tovrin_platform_gpib_library(simulated_gpib_library_path().c_str());
         if (status != 0) return status;
     }
     char identity[tovrin_MAX_CMD] = {};

@@ -35,6 +35,11 @@ public:
     double gpib_timeout_seconds() const;
     // The simulated meter's control interface (only with --sim).
     const SimControl* sim() const { return options_.simulated ? &sim_ : nullptr; }
+    // With --sim: loads the GPIB front's controls for the --gpib address
+    // without opening the instrument (scan opens instruments of its own,
+    // and --sim-log still shows what the meter at --gpib received);
+    // nullptr, with setup_error(), when it cannot.
+    const SimControl* load_simulator();
     // A description of where the instrument is ("GPIB address 5 (simulated)").
     std::string where() const;
     // Why open() failed before the driver was called, if it did.
@@ -53,6 +58,7 @@ private:
     std::shared_ptr<void> serial_sim_;  // the in-process serial meter, when simulated
     int instrument_id_ = 0;
     bool open_ = false;
+    bool sim_loaded_ = false;
 };
 
 }  // namespace tovrin::cli

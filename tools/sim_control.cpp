@@ -42,6 +42,10 @@ bool SimControl::bind_library(const LibraryFunctions& functions, int address,
                 }
                 return messages;
             },
+        .set_present =
+            [f = functions.set_present](int at, bool present) {
+                return f != nullptr && f(at, present ? 1 : 0) == 0;
+            },
     });
     return true;
 }
@@ -56,6 +60,10 @@ bool SimControl::set_temperature(double celsius) const {
 
 bool SimControl::set_time_scale(double factor) const {
     return backend_.set_time_scale && backend_.set_time_scale(factor);
+}
+
+bool SimControl::set_present(int address, bool present) const {
+    return backend_.set_present && backend_.set_present(address, present);
 }
 
 std::vector<std::string> SimControl::received() const {

@@ -25,6 +25,8 @@ public:
         std::function<bool(double celsius)> set_temperature;
         std::function<bool(double factor)> set_time_scale;
         std::function<std::vector<std::string>()> received;
+        // Whether a device answers at a GPIB address (the GPIB front only).
+        std::function<bool(int address, bool present)> set_present;
     };
 
     // Loads the control interface from path for the meter at a GPIB
@@ -38,6 +40,9 @@ public:
     bool set_time_scale(double factor) const;
     // The program messages the meter received, in order, line feed included.
     std::vector<std::string> received() const;
+    // Puts a device at a GPIB address of the front or takes it off the bus
+    // (any address, not only the session's); false where there is no bus.
+    bool set_present(int address, bool present) const;
 
 private:
     // The control calls as the library exports them (plain C).
@@ -47,6 +52,7 @@ private:
         int (*set_time_scale)(double);
         int (*message_count)(int);
         int (*message)(int, int, char*, int);
+        int (*set_present)(int, int);  // optional: only set_present() needs it
     };
     // Binds functions for address; false (with a message) if one is missing.
     bool bind_library(const LibraryFunctions& functions, int address, const std::string& path,

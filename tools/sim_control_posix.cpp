@@ -41,6 +41,8 @@ bool SimControl::load(const std::string& path, int address, std::string& error) 
         .message_count = reinterpret_cast<int (*)(int)>(dlsym(handle_, "tovrin_sim_message_count")),
         .message =
             reinterpret_cast<int (*)(int, int, char*, int)>(dlsym(handle_, "tovrin_sim_message")),
+        .set_present =
+            reinterpret_cast<int (*)(int, int)>(dlsym(handle_, "tovrin_sim_set_present")),
     };
     return bind_library(functions, address, path, error);
 }

@@ -76,6 +76,7 @@ bool SimControl::load(const std::string& path, int address, std::string& error) 
         .set_time_scale = find<int (*)(double)>(library, "tovrin_sim_set_time_scale"),
         .message_count = find<int (*)(int)>(library, "tovrin_sim_message_count"),
         .message = find<int (*)(int, int, char*, int)>(library, "tovrin_sim_message"),
+        .set_present = find<int (*)(int, int)>(library, "tovrin_sim_set_present"),
     };
     return bind_library(functions, address, path, error);
 }

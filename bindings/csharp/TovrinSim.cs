@@ -61,6 +61,10 @@ namespace TovrinDriver
         [DllImport(Library, EntryPoint = "tovrin_sim_inject_fault_after", CallingConvention = CallingConvention.Cdecl)]
         public static extern int InjectFaultAfter(int address, int fault, int skip, int count);
 
+        /// <summary>present 0 takes the meter at address (or -1) off the bus: the address has no device.</summary>
+        [DllImport(Library, EntryPoint = "tovrin_sim_set_present", CallingConvention = CallingConvention.Cdecl)]
+        public static extern int SetPresent(int address, int present);
+
         /// <summary>Program messages the meter received since the reset; -1 for a bad address.</summary>
         [DllImport(Library, EntryPoint = "tovrin_sim_message_count", CallingConvention = CallingConvention.Cdecl)]
         public static extern int MessageCount(int address);

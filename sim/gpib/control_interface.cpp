@@ -111,6 +111,10 @@ int tovrin_sim_inject_fault(int address, int fault, int count) {
     return tovrin_sim_inject_fault_after(address, fault, 0, count);
 }
 
+int tovrin_sim_set_present(int address, int present) {
+    return for_meters(address, [present](MeterPort& port) { port.present = present != 0; });
+}
+
 int tovrin_sim_message_count(int address) {
     return read_meter(address, [](MeterPort& port) {
         return static_cast<int>(port.meter->message_log().count());

@@ -112,7 +112,10 @@ int TOVRIN_SIM_NI_CALL ibclr(int ud) {
     DeviceConfig* device = bus.descriptors().find(ud);
     if (device == nullptr) return sim::fail(sim::kEdvr);
     sim::MeterPort& port = bus.port(device->pad);
-    if (port.faults.take(TOVRIN_SIM_FAULT_CLEAR_FAIL)) return sim::fail(sim::kEnol);
+    // The clear is addressed to a listener that is not there.
+    if (!port.present || port.faults.take(TOVRIN_SIM_FAULT_CLEAR_FAIL)) {
+        return sim::fail(sim::kEnol);
+    }
     port.meter->device_clear();
     port.answer_lost = false;
     port.endless_list.clear();
@@ -126,6 +129,7 @@ int TOVRIN_SIM_NI_CALL ibloc(int ud) {
     DeviceConfig* device = bus.descriptors().find(ud);
     if (device == nullptr) return sim::fail(sim::kEdvr);
     sim::MeterPort& port = bus.port(device->pad);
+    if (!port.present) return sim::fail(sim::kEnol);
     if (port.faults.take(TOVRIN_SIM_FAULT_LOCAL_FAIL)) return sim::fail(sim::kEcic);
     port.meter->set_remote(false);
     return sim::complete(0);

@@ -79,6 +79,13 @@ WaitOutcome wait_on(SimBus& bus, std::unique_lock<std::mutex>& lock, const Devic
         ready);
 }
 
+// A read or poll of an address with no device: the board listens, nobody
+// talks, and the call ends at the descriptor's time-out (TIMO, EABO).
+void wait_out_absent(SimBus& bus, std::unique_lock<std::mutex>& lock, const DeviceConfig& device) {
+    DeviceConfig waiting = device;
+    wait_on(bus, lock, waiting, [](MeterPort&) { return false; });
+}
+
 }  // namespace
 
 extern "C" {
@@ -90,6 +97,8 @@ int TOVRIN_SIM_NI_CALL ibwrt(int ud, const void* buf, sim::ByteCount count) {
     if (device == nullptr) return sim::fail_transfer(sim::kEdvr);
     if (!valid_transfer(buf, count)) return sim::fail_transfer(sim::kEarg);
     MeterPort& port = bus.port(device->pad);
+    // Nobody at the address takes the bytes: no listener.
+    if (!port.present) return sim::fail_transfer(sim::kEnol);
     if (port.faults.take(TOVRIN_SIM_FAULT_WRITE_FAIL)) return sim::fail_transfer(sim::kEnol);
     std::string_view bytes(static_cast<const char*>(buf), static_cast<std::size_t>(count));
     bool end = device->send_eoi || ((device->eos_mode & sim::kXeos) != 0 && !bytes.empty() &&
@@ -113,6 +122,10 @@ int TOVRIN_SIM_NI_CALL ibrd(int ud, void* buf, sim::ByteCount count) {
     if (device == nullptr) return sim::fail_transfer(sim::kEdvr);
     if (!valid_transfer(buf, count)) return sim::fail_transfer(sim::kEarg);
     MeterPort& port = bus.port(device->pad);
+    if (!port.present) {
+        wait_out_absent(bus, lock, *device);
+        return sim::fail_transfer(sim::kEabo, sim::kTimo);
+    }
     if (port.faults.take(TOVRIN_SIM_FAULT_READ_FAIL)) return sim::fail_transfer(sim::kEabo);
     if (port.faults.take(TOVRIN_SIM_FAULT_EMPTY_READ)) return sim::complete_transfer(0, 0);
     if (port.endless_list.empty() && port.meter->pending_records() != nullptr &&
@@ -172,11 +185,15 @@ int TOVRIN_SIM_NI_CALL ibwait(int ud, int mask) {
 // The serial poll: the status byte, with RQS in bit 6, which the poll clears.
 int TOVRIN_SIM_NI_CALL ibrsp(int ud, char* spr) {
     SimBus& bus = SimBus::instance();
-    std::lock_guard<std::mutex> lock(bus.mutex());
+    std::unique_lock<std::mutex> lock(bus.mutex());
     DeviceConfig* device = bus.descriptors().find(ud);
     if (device == nullptr) return sim::fail(sim::kEdvr);
     if (spr == nullptr) return sim::fail(sim::kEarg);
     MeterPort& port = bus.port(device->pad);
+    if (!port.present) {
+        wait_out_absent(bus, lock, *device);
+        return sim::fail(sim::kEabo, sim::kTimo);
+    }
     if (port.faults.take(TOVRIN_SIM_FAULT_POLL_FAIL)) return sim::fail(sim::kEabo, sim::kTimo);
     *spr = static_cast<char>(port.meter->serial_poll());
     return sim::complete(0);

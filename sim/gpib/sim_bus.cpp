@@ -31,6 +31,7 @@ void SimBus::reset() {
     for (MeterPort& port : ports_) {
         port.meter->power_on(0.0);
         port.faults.clear();
+        port.present = true;
         port.answer_lost = false;
         port.device_clears = 0;
         port.endless_list.clear();

@@ -22,6 +22,9 @@ namespace tovrin::sim {
 // What the front keeps for the meter at one address.
 struct MeterPort {
     std::unique_ptr<Meter> meter = std::make_unique<Meter>();
+    // False: no device at the address (tovrin_sim_set_present); the meter
+    // keeps its state but nothing reaches it.
+    bool present = true;
     FrontFaults faults;
     // SILENT dropped the answer of the last write: reading on into the
     // silence is no unterminated query for the meter.

@@ -69,7 +69,8 @@ enum {
 
 /* Every meter to power-on (settings of *RST, status, error queue, test
  * object, message log), the clock to 0 at time scale 1, every fault cleared,
- * every descriptor closed. Call it at the start of each test. */
+ * every address present, every descriptor closed. Call it at the start of
+ * each test. */
 TOVRIN_SIM_API void tovrin_sim_reset(void);
 
 /* The test object's resistance in ohms, >= 0 (address or -1). */
@@ -101,6 +102,14 @@ TOVRIN_SIM_API int tovrin_sim_inject_fault(int address, int fault, int count);
 /* As tovrin_sim_inject_fault, after skip occurrences that go through
  * untouched (skip >= 0): READ_FAIL with skip 5 fails the sixth read. */
 TOVRIN_SIM_API int tovrin_sim_inject_fault_after(int address, int fault, int skip, int count);
+
+/* Whether a device answers at address (or -1): present 0 takes the meter
+ * off the bus, anything else puts it back; tovrin_sim_reset makes every
+ * address present again. An absent address behaves as a GPIB address with
+ * no device: ibwrt fails at once with ENOL (no listener), ibclr and ibloc
+ * with ENOL, ibrd and ibrsp wait for the descriptor's time-out and fail with
+ * TIMO and EABO. The meter behind it keeps its state; nothing reaches it. */
+TOVRIN_SIM_API int tovrin_sim_set_present(int address, int present);
 
 /* Program messages the meter received since the reset; -1 for a bad
  * address. A line feed ends a message; so does the END of a write. */

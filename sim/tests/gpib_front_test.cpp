@@ -211,6 +211,41 @@ TEST_F(GpibFront, AnEndlessRecordListGoesRoundUntilTheNextMessage) {
     EXPECT_EQ(read(ud, 200, status), once);
 }
 
+TEST_F(GpibFront, AnAbsentAddressHasNoListenerAndNoTalker) {
+    ASSERT_EQ(tovrin_sim_set_present(TOVRIN_SIM_ALL_METERS, 0), 0);
+    ASSERT_EQ(tovrin_sim_set_present(7, 1), 0);
+    int absent = open(6, kT100ms);  // configuration calls touch no device
+    EXPECT_EQ(write(absent, "*IDN?\n"), kErr | kCmpl);
+    EXPECT_EQ(ThreadIberr(), kEnol);
+    EXPECT_EQ(ThreadIbcntl(), 0);
+    EXPECT_EQ(ibclr(absent), kErr | kCmpl);
+    EXPECT_EQ(ThreadIberr(), kEnol);
+    EXPECT_EQ(ibloc(absent), kErr | kCmpl);
+    EXPECT_EQ(ThreadIberr(), kEnol);
+    int status = 0;
+    EXPECT_EQ(read(absent, 100, status), "");
+    EXPECT_EQ(status, kErr | kTimo | kCmpl);
+    EXPECT_EQ(ThreadIberr(), kEabo);
+    char byte = 1;
+    EXPECT_EQ(ibrsp(absent, &byte), kErr | kTimo | kCmpl);
+    EXPECT_EQ(ThreadIberr(), kEabo);
+    // Nothing reached the meter behind it: no message, no clear, no -420.
+    EXPECT_EQ(tovrin_sim_message_count(6), 0);
+    EXPECT_EQ(tovrin_sim_device_clear_count(6), 0);
+    ASSERT_EQ(tovrin_sim_set_present(6, 1), 0);
+    ASSERT_EQ(write(absent, "SYST:ERR?\n"), kCmpl);
+    EXPECT_EQ(read(absent, 100, status), "0,\"No error\"\r\n");
+
+    int present = open(7);
+    ASSERT_EQ(write(present, "*IDN?\n"), kCmpl);
+    EXPECT_EQ(read(present, 100, status), "TOVRIN,SIMULATED METER,0,1.0\r\n");
+    EXPECT_EQ(tovrin_sim_set_present(31, 0), -1);
+
+    tovrin_sim_reset();  // every address present again
+    int after_reset = open(8);
+    EXPECT_EQ(write(after_reset, "*CLS\n"), kCmpl);
+}
+
 TEST_F(GpibFront, RemoteUntilGoToLocal) {
     int ud = open(1);
     EXPECT_EQ(tovrin_sim_is_remote(1), 0);

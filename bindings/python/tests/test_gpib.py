@@ -50,6 +50,17 @@ def test_open_with_reset_identifies_and_sets_up_the_meter(gpib):
                                       "*ESE 8\n", "*SRE 160\n"]
 
 
+def test_an_address_taken_off_the_bus_has_no_listener(gpib):
+    gpib.set_present(ADDRESS, False)
+    with pytest.raises(tovrin.TovrinError) as caught:
+        tovrin.open_gpib(ADDRESS, timeout=tovrin.GpibTimeout.T3s)
+    assert caught.value.detail.endswith("ibwrt ENOL (iberr 2)")
+    assert gpib.messages(ADDRESS) == []
+    gpib.set_present(ADDRESS, True)
+    with tovrin.open_gpib(ADDRESS, timeout=tovrin.GpibTimeout.T3s) as meter:
+        assert meter.identity == IDENTITY
+
+
 def test_measure_gives_the_test_object_as_a_reading(gpib, meter):
     gpib.set_resistance(ADDRESS, 0.0123)
     meter.configure_mode(resolution=Resolution.HIGH)

@@ -18,6 +18,7 @@ PROTOTYPES = {
     "tovrin_sim_time": (c_double, ()),
     "tovrin_sim_inject_fault": (c_int, (c_int, c_int, c_int)),
     "tovrin_sim_inject_fault_after": (c_int, (c_int, c_int, c_int, c_int)),
+    "tovrin_sim_set_present": (c_int, (c_int, c_int)),
     "tovrin_sim_message_count": (c_int, (c_int,)),
     "tovrin_sim_message": (c_int, (c_int, c_int, POINTER(c_char), c_int)),
     "tovrin_sim_device_clear_count": (c_int, (c_int,)),

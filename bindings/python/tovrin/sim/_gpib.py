@@ -118,6 +118,11 @@ class GpibSim:
         """Makes a Fault hit the next count occurrences, after skip untouched ones."""
         self._control("tovrin_sim_inject_fault_after", address, Fault(fault), skip, count)
 
+    def set_present(self, address, present=True):
+        """Puts a meter at address (or -1, every address) on the bus or takes it
+        off: an absent address behaves as one with no device."""
+        self._control("tovrin_sim_set_present", address, 1 if present else 0)
+
     def set_cooling_law(self, address, hot_resistance=0.0, tau=30.0, sample_interval=0.2):
         """The winding's cooling: hot resistance in ohm (0: 1.3 times the cold
         one), time constant and sample interval in seconds."""
