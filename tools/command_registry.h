@@ -25,5 +25,6 @@ void add_correction_command(CLI::App& app, Subcommands& commands);
 void add_compare_command(CLI::App& app, Subcommands& commands);
 void add_display_command(CLI::App& app, Subcommands& commands);
 void add_cool_command(CLI::App& app, Subcommands& commands);
+void add_shell_command(CLI::App& app, Subcommands& commands);
 
 }  // namespace tovrin::cli

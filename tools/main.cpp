@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     add_display_command(app, commands);
     add_cool_command(app, commands);
     add_demo_command(app, commands);
+    add_shell_command(app, commands);
     for (const Subcommand& command : commands) add_connection_options(*command.app, options);
     app.footer(kExitStatusHelp);
 
