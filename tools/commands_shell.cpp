@@ -64,9 +64,8 @@ void add_shell_command(CLI::App& app, Subcommands& commands) {
     CLI::App* shell = app.add_subcommand(
         "shell", "an interactive SCPI session: queries, commands and the tool's .commands");
     shell->footer(shell_footer());
-    commands.push_back({shell, [](Session& session) {
-                            return run_shell(session, session.options().trace);
-                        }});
+    commands.push_back(
+        {shell, [](Session& session) { return run_shell(session, session.options().trace); }});
 }
 
 }  // namespace tovrin::cli

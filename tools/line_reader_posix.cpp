@@ -70,7 +70,8 @@ LineReader::LineReader(const std::string& prompt, const std::string& history_fil
     if (editor_->history == nullptr) return;
     history(editor_->history, &editor_->event, H_SETSIZE, kHistoryLines);
     history(editor_->history, &editor_->event, H_SETUNIQUE, 1);
-    if (!history_file_.empty()) history(editor_->history, &editor_->event, H_LOAD, history_file_.c_str());
+    if (!history_file_.empty())
+        history(editor_->history, &editor_->event, H_LOAD, history_file_.c_str());
     el_set(line, EL_HIST, history, editor_->history);
 }
 

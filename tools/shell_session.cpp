@@ -48,7 +48,9 @@ const ShellSession::ToolCommand ShellSession::kToolCommands[] = {
      .usage = " resistance OHM|temperature CEL",
      .what = "with --sim: the simulated meter's test object",
      .run = &ShellSession::sim},
-    {.name = ".quit", .usage = "", .what = "end the session (also quit, exit, Ctrl-D)",
+    {.name = ".quit",
+     .usage = "",
+     .what = "end the session (also quit, exit, Ctrl-D)",
      .run = &ShellSession::quit},
 };
 
