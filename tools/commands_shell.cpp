@@ -25,8 +25,7 @@ constexpr char kEditing[] =
 
 std::string shell_footer() {
     return "One session on one instrument: each line of standard input goes to the meter.\n" +
-           ShellSession::help_text() + kEditing +
-           "--trace starts the session with .trace on.\n"
+           ShellSession::help_text() + "--trace starts the session with .trace on.\n" + kEditing +
            "Ctrl-C at the prompt throws the line away; during a call to the meter it ends the\n"
            "tool. From a file or a pipe (tovrin --sim shell < lines.scpi) there is no prompt and\n"
            "the answers alone go to stdout.\n"
