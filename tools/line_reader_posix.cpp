@@ -62,7 +62,8 @@ LineReader::LineReader(const std::string& prompt, const std::string& history_fil
     // cannot end the tool with the instrument left open; the terminal's
     // own setting returns for the driver's calls.
     el_set(line, EL_SETTY, "-d", "-isig", nullptr);
-    el_set(line, EL_ADDFN, "tovrin-discard-line", "throw the line away", &Editor::discard_line);
+    // The wide call: the narrow one copies the name and the text and never frees them.
+    el_wset(line, EL_ADDFN, L"tovrin-discard-line", L"throw the line away", &Editor::discard_line);
     el_set(line, EL_BIND, "^C", "tovrin-discard-line", nullptr);
     el_source(line, nullptr);  // the user's ~/.editrc, if any
 

@@ -101,6 +101,12 @@ ShellSession::Outcome ShellSession::run_scpi(const std::string& text) {
                   << kLongestText << " go to the meter: nothing sent\n";
         return Outcome::Failed;
     }
+    // The driver takes a C text: what follows a zero byte would be lost
+    // without a word.
+    if (text.find('\0') != std::string::npos) {
+        std::cerr << "tovrin: the line holds a zero byte, which would end it early: nothing sent\n";
+        return Outcome::Failed;
+    }
     std::string quoted = "\"" + text + "\"";
     if (text.back() == '?') {
         char answer[tovrin_MAX_CMD] = {};

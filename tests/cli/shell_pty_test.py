@@ -13,6 +13,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
 
 TOOL = None
@@ -63,6 +65,14 @@ class PtyShell:
                     % (text, BOUND_S, self.output.decode(errors="replace")))
 
     def type(self, keys):
+        """Types keys once the editor reads them: keys that arrive while the
+        terminal is still in its own line mode (the prompt may be shown
+        before the editor switches it) meet the terminal's Ctrl-C."""
+        deadline = _clock() + BOUND_S
+        while termios.tcgetattr(self.fd)[3] & termios.ICANON:
+            if _clock() > deadline:
+                raise AssertionError("the line editor did not take the terminal")
+            self._read(0.02)
         os.write(self.fd, keys)
 
     def line(self, text):
@@ -77,7 +87,11 @@ class PtyShell:
         deadline = _clock() + BOUND_S
         while _clock() < deadline and self._read(0.2):
             pass
+        # The terminal closes a moment before the process has ended.
         ended, status = os.waitpid(self.pid, os.WNOHANG)
+        while ended == 0 and _clock() < deadline:
+            time.sleep(0.05)
+            ended, status = os.waitpid(self.pid, os.WNOHANG)
         if ended == 0:
             os.kill(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
@@ -262,7 +276,11 @@ class ScriptedShell(unittest.TestCase):
          [":SENS:RES:AVER 10\\n", "SYST:ERR?\\n", ":SENS:RES:AVER?\\n"]),
         ("a refused command, the rest still run", b"BOGUS\n*IDN?\n", 1, IDENTITY + b"\n",
          ["BOGUS\\n", "SYST:ERR?\\n", "SYST:ERR?\\n", "*IDN?\\n"]),
-        ("refused by the tool", b".nosuch\n" + b"B" * 151 + b"\n.trace maybe\n", 1, b"", []),
+        ("refused by the tool", b".nosuch\n" + b"B" * 151 + b"\n.trace maybe\n*IDN?\0BOGUS\n",
+         1, b"", []),
+        ("the longest line goes out", b":SENS:RES:AVER" + b" " * 134 + b"10\n:SENS:RES:AVER?\n",
+         0, b"10\n", [":SENS:RES:AVER" + " " * 134 + "10\\n", "SYST:ERR?\\n",
+                      ":SENS:RES:AVER?\\n"]),
         ("blank lines and blanks around a line", b"\n   \n\t*IDN?  \r\n", 0, IDENTITY + b"\n",
          ["*IDN?\\n"]),
         ("quit ends the script", b"*IDN?\nquit\nBOGUS\n", 0, IDENTITY + b"\n", ["*IDN?\\n"]),
