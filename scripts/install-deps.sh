@@ -8,10 +8,11 @@ set -euo pipefail
 # its offline pip install.
 # dpkg-dev, file, lintian and unzip: the Debian packages and Windows zips
 # (scripts/test-packages.sh).
+# libedit-dev: tovrin shell's line editing and history (BSD licence, not GNU readline's).
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
           pkgconf doxygen help2man groff-base mono-mcs mono-runtime
           python3-pytest python3-venv python3-setuptools python3-wheel python3-pip
-          dpkg-dev file lintian unzip)
+          dpkg-dev file lintian unzip libedit-dev)
 # The fuzz targets: clang and its runtime libraries (libFuzzer, the
 # sanitizers), which clang installed without recommended packages lacks.
 packages+=(clang libclang-rt-14-dev)

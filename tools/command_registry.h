@@ -27,5 +27,6 @@ void add_display_command(CLI::App& app, Subcommands& commands);
 void add_cool_command(CLI::App& app, Subcommands& commands);
 void add_info_command(CLI::App& app, Subcommands& commands);
 void add_scan_command(CLI::App& app, Subcommands& commands);
+void add_shell_command(CLI::App& app, Subcommands& commands);
 
 }  // namespace tovrin::cli

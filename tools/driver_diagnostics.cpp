@@ -30,6 +30,10 @@ bool driver_trace_enable() {
     return tovrin_trace_enable(1) == 0;
 }
 
+bool driver_trace_disable() {
+    return tovrin_trace_enable(0) == 0;
+}
+
 std::string driver_trace_read() {
     std::string trace;
     char piece[kTracePiece];

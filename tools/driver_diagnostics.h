@@ -18,6 +18,8 @@ std::string driver_failure_detail();
 
 // Switches the trace on; false when the driver refused.
 bool driver_trace_enable();
+// Switches it off; what it recorded stays for driver_trace_read.
+bool driver_trace_disable();
 // Everything traced since the last read, as text lines.
 std::string driver_trace_read();
 

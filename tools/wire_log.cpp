@@ -47,10 +47,11 @@ bool start_wire_log(const ConnectionOptions& options) {
 
 void print_wire_log(const Session& session) {
     const ConnectionOptions& options = session.options();
-    if (options.trace) {
-        std::string trace = driver_trace_read();
+    // Empty when the command showed the dialogue itself (the shell).
+    std::string trace = options.trace ? driver_trace_read() : std::string();
+    if (!trace.empty()) {
         std::cerr << "tovrin: the dialogue with the meter:\n" << trace;
-        if (!trace.empty() && trace.back() != '\n') std::cerr << "\n";
+        if (trace.back() != '\n') std::cerr << "\n";
     }
     if (options.sim_log && session.sim() != nullptr) {
         std::cerr << "tovrin: the simulated meter received:\n";

@@ -6,7 +6,8 @@ subcommand's options as the tool itself does.
 
 The help is CLI11's: a section is a line ending in ':' ("Options:", "Positionals:"); an entry
 starts two blanks in, its text is what follows two or more blanks on that line or the more
-deeply indented lines below it.
+deeply indented lines below it. A line at the margin after the sections that is no section
+starts the command's footer, which runs to the end and is shown as it is laid out.
 """
 
 import re
@@ -25,10 +26,12 @@ def run_help(tool, *args):
 
 
 def sections(help_text):
-    """The help's lines: (description lines, {section: [(name, text)]}) in order."""
-    head, found, current = [], {}, None
+    """The help's lines: (description lines, {section: [(name, text)]}, footer lines)."""
+    head, found, current, footer = [], {}, None, []
     for line in help_text.splitlines():
-        if re.match(r"^\S.*:$", line) and not line.startswith("Usage:"):
+        if footer or (current is not None and re.match(r"^\S.*[^:]$", line)):
+            footer.append(line)
+        elif re.match(r"^\S.*:$", line) and not line.startswith("Usage:"):
             current = found.setdefault(line[:-1], [])
         elif current is None:
             if line.strip():
@@ -37,7 +40,7 @@ def sections(help_text):
             current.append([entry.group("name"), entry.group("text") or ""])
         elif (more := CONTINUATION.match(line)) and current:
             current[-1][1] = (current[-1][1] + " " + more.group("text")).strip()
-    return head, found
+    return head, found, footer
 
 
 def roff(text):
@@ -46,7 +49,7 @@ def roff(text):
 
 
 def command_section(tool, name):
-    head, found = sections(run_help(tool, name))
+    head, found, footer = sections(run_help(tool, name))
     out = [f'.SS "{name}"']
     for line in head:
         if line.startswith("Usage: "):
@@ -60,6 +63,8 @@ def command_section(tool, name):
             words = option.split(" ", 1)
             spec = f"\\fB{roff(words[0])}\\fR" + (f" {roff(words[1])}" if len(words) > 1 else "")
             out += [".TP", spec, roff(text)]
+    if footer:
+        out += [".PP", ".nf"] + [roff(line) if line else "" for line in footer] + [".fi"]
     return out
 
 
@@ -68,7 +73,7 @@ def main(argv):
         print("usage: cli_commands_section.py TOOL OUTPUT", file=sys.stderr)
         return 2
     tool, output = argv[1], argv[2]
-    _, found = sections(run_help(tool))
+    _, found, _ = sections(run_help(tool))
     commands = [name for name, _ in found.get("Subcommands", [])]
     if not commands:
         print(f"{tool} --help lists no subcommands", file=sys.stderr)

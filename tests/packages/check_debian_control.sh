@@ -21,6 +21,7 @@ libtovrin-dev | Depends         | is  | libtovrin1 (= $version)
 tovrin-tools  | Section         | is  | electronics
 tovrin-tools  | Depends         | has | libtovrin1 (>= $version)
 tovrin-tools  | Depends         | has | libc6 (>=
+tovrin-tools  | Depends         | has | libedit2 (>=
 tovrin-tools  | member:triggers | is  | activate-noawait ldconfig
 EOF
 )
