@@ -12,11 +12,11 @@ namespace {
 constexpr char kSimHelp[] =
     "use the simulated meter instead of hardware (GPIB only here; for RS-232 serve it with "
     "tovrin-sim --port on one end of a null-modem pair and use --serial with --device on the "
-    "other). Each call starts a fresh meter: nothing carries over to the next call";
+    "other). Each call starts a fresh meter: nothing carries over to the next call (tovrin shell keeps one meter for a whole session)";
 #else
 constexpr char kSimHelp[] =
     "use the simulated meter instead of hardware (with --serial: on a pty inside the tool). "
-    "Each call starts a fresh meter: nothing carries over to the next call";
+    "Each call starts a fresh meter: nothing carries over to the next call (tovrin shell keeps one meter for a whole session)";
 #endif
 
 // The driver's bound on a device path.

@@ -168,7 +168,7 @@ std::string serial_access_advice(const SerialDeviceProbe& probe) {
     if (probe.in_group) return "the group " + probe.group + " may not read and write it: " +
                                probe.mode + " (ask who set up the device)";
     if (probe.group_listed) {
-        return "you are in " + probe.group + " but this login is not yet: log in again";
+        return "you are in group " + probe.group + " but this login is not yet: log in again";
     }
     return "sudo usermod -aG " + probe.group + " $USER, then log in again";
 }

@@ -54,7 +54,7 @@ std::string serial_text(const SerialDeviceProbe& port) {
     if (port.owner.empty()) return port.mode.empty() ? text : text + " (" + port.mode + ")";
     text += ", " + port.owner + ":" + port.group + " " + port.mode;
     text += port.may_open ? ", you may open it" : ", you may not open it for reading and writing";
-    return text + (port.in_group ? ", you are in " : ", you are not in ") + port.group;
+    return text + (port.in_group ? ", you are in group " : ", you are not in group ") + port.group;
 }
 
 std::string library_json(const LibraryProbe& probe) {
