@@ -10,6 +10,7 @@
 #include "number_text.h"
 #include "status_description.h"
 #include "tovrin.h"
+#include "wire_log.h"
 
 namespace tovrin::cli {
 
@@ -173,6 +174,10 @@ int scan_serial(Session& session, const ScanSettings& settings, const ScanBound&
         } else {
             out << "no meter at " << address_text
                 << (settings.verbose ? ": " + failure_text(status) : std::string()) << "\n";
+        }
+        // A meter of the probe's own session is gone with it: shown now.
+        if (options.sim_log && !own && probe_session.sim() != nullptr) {
+            print_received(*probe_session.sim(), "on COM" + std::to_string(probe.serial_port));
         }
     }
     out << "RS-232: " << tally.found << " of " << tally.tried

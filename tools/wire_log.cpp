@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "driver_diagnostics.h"
 
@@ -53,12 +54,18 @@ void print_wire_log(const Session& session) {
         std::cerr << "tovrin: the dialogue with the meter:\n" << trace;
         if (trace.back() != '\n') std::cerr << "\n";
     }
-    if (options.sim_log && session.sim() != nullptr) {
-        std::cerr << "tovrin: the simulated meter received:\n";
-        for (const std::string& message : session.sim()->received()) {
-            std::cerr << "  " << visible(message) << "\n";
-        }
+    if (options.sim_log && session.sim() != nullptr) print_received(*session.sim(), "");
+}
+
+void print_received(const SimControl& sim, const std::string& where) {
+    std::string meter = where.empty() ? "the simulated meter" : "the simulated meter " + where;
+    std::vector<std::string> messages = sim.received();
+    if (messages.empty()) {
+        std::cerr << "tovrin: " << meter << " received nothing\n";
+        return;
     }
+    std::cerr << "tovrin: " << meter << " received:\n";
+    for (const std::string& message : messages) std::cerr << "  " << visible(message) << "\n";
 }
 
 }  // namespace tovrin::cli

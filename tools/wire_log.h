@@ -3,6 +3,8 @@
 // --sim-log, the messages the simulated meter received.
 #pragma once
 
+#include <string>
+
 #include "session.h"
 
 namespace tovrin::cli {
@@ -13,5 +15,9 @@ bool start_wire_log(const ConnectionOptions& options);
 
 // After the command: prints what was asked for on stderr.
 void print_wire_log(const Session& session);
+
+// The messages a simulated meter received, on stderr, headed by which meter
+// it is ("on COM1"; empty for the session's own).
+void print_received(const SimControl& sim, const std::string& where);
 
 }  // namespace tovrin::cli

@@ -320,9 +320,14 @@ assert c["firmware_revision"]=="1.0" and "simulated" in c["where"], c' || fail "
     grep -qxF "tovrin: the scan reached its limit of 0.2 s (--limit): COM ports 2-4 not tried" \
       err.txt || fail "the ports not tried"
     # With --sim: the simulated meter's port only, never a real line.
-    run 0 --sim scan --bus serial
+    run 0 --sim --sim-log scan --bus serial
     grep -qx "RS-232: with --sim only COM1 is probed, where the simulated meter is" out.txt ||
       fail "only the simulated port"
+    # The probe's meter is shown with its port; the GPIB one was never used.
+    sed -n '/^tovrin: the simulated meter on COM1 received:$/,/^tovrin:/p' err.txt >received.txt
+    printf '%s\n' 'tovrin: the simulated meter on COM1 received:' '  *IDN?\n' \
+      'tovrin: the simulated meter received nothing' >expected.txt
+    cmp -s received.txt expected.txt || { diff expected.txt received.txt; fail "the probe's messages"; }
     grep -qx "COM1 (simulated): group 1 user 2: TOVRIN,SIMULATED METER,0,1.0" out.txt ||
       fail "the simulated serial meter"
     run 0 --sim --serial 2 --group 3 --user 4 --sim-log scan
