@@ -7,6 +7,7 @@
 #include "gpib_timeout.h"
 #include "instrument_scan.h"
 #include "scan_plan.h"
+#include "scan_report.h"
 #include "value_checks.h"
 
 namespace tovrin::cli {
@@ -25,6 +26,7 @@ struct ScanOptions {
     double answer_timeout_s = 0.3;
     double limit_s = 60.0;
     bool verbose = false;
+    bool json = false;
 };
 
 CLI::Validator number_list(int low, int high) {
@@ -48,13 +50,14 @@ int run_scan(Session& session, const ScanOptions& scan) {
         .addresses = numbers_of(scan.addresses, kLowestDeviceAddress, kHighestAddress),
         .ports = numbers_of(scan.ports, 1, kComPorts),
         .answer_timeout_s = scan.answer_timeout_s,
-        .verbose = scan.verbose,
     };
+    std::unique_ptr<ScanReport> report =
+        scan.json ? json_scan_report(std::cout) : text_scan_report(std::cout, scan.verbose);
     ScanBound bound(scan.limit_s, scan_clock_now());
     int found = 0;
-    if (bus == "gpib" || bus == "both") found += scan_gpib(session, settings, bound, std::cout);
+    if (bus == "gpib" || bus == "both") found += scan_gpib(session, settings, bound, *report);
     if (bus == "serial" || bus == "both") {
-        found += scan_serial(session, settings, bound, std::cout);
+        found += scan_serial(session, settings, bound, *report);
     }
     return found > 0 ? kExitSuccess : kExitFailure;
 }
@@ -75,26 +78,34 @@ constexpr char kScanFooter[] =
 void add_scan_command(CLI::App& app, Subcommands& commands) {
     auto scan = std::make_shared<ScanOptions>();
     CLI::App* command = app.add_subcommand(
-        "scan", "look for meters: open and close each GPIB address (and COM port, when asked) "
-                "and print the identity of each that answers");
-    command->add_option("--bus", scan->bus,
-                        "gpib, serial or both; default the bus the connection options name "
-                        "(GPIB, or RS-232 with --serial)")
+        "scan",
+        "look for meters: open and close each GPIB address (and COM port, when asked) "
+        "and print the identity of each that answers");
+    command
+        ->add_option("--bus", scan->bus,
+                     "gpib, serial or both; default the bus the connection options name "
+                     "(GPIB, or RS-232 with --serial)")
         ->check(CLI::IsMember({"gpib", "serial", "both"}));
-    command->add_option("--addresses", scan->addresses,
-                        "GPIB primary addresses to try, such as 1-3,7; default 1-30")
+    command
+        ->add_option("--addresses", scan->addresses,
+                     "GPIB primary addresses to try, such as 1-3,7; default 1-30")
         ->check(number_list(kLowestDeviceAddress, kHighestAddress));
     command->add_option("--ports", scan->ports, "COM ports to try, such as 1,3; default 1-4")
         ->check(number_list(1, kComPorts));
-    command->add_option("--answer-timeout", scan->answer_timeout_s,
-                        "seconds to wait for an answer at each address or port, default 0.3 "
-                        "(over GPIB the smallest NI-488.2 time-out that covers it)")
+    command
+        ->add_option("--answer-timeout", scan->answer_timeout_s,
+                     "seconds to wait for an answer at each address or port, default 0.3 "
+                     "(over GPIB the smallest NI-488.2 time-out that covers it)")
         ->transform(positive_up_to(kLongestGpibTimeout));
-    command->add_option("--limit", scan->limit_s,
-                        "bound on the whole scan in seconds, default 60")
+    command->add_option("--limit", scan->limit_s, "bound on the whole scan in seconds, default 60")
         ->transform(positive_up_to(kLongestScan));
     command->add_flag("--verbose", scan->verbose,
                       "list every address that did not answer, with the driver's reason");
+    command
+        ->add_flag("--json", scan->json,
+                   "one JSON object per line: each try (answered or not, with the identity "
+                   "or the driver's reason), then a summary per bus")
+        ->excludes("--verbose");
     command->footer(kScanFooter);
     commands.push_back({command, [scan](Session& session) { return run_scan(session, *scan); }});
 }

@@ -16,14 +16,6 @@ namespace tovrin::cli {
 
 namespace {
 
-// Where the tries of one bus stand.
-struct Tally {
-    int tried = 0;
-    int found = 0;
-    std::vector<int> silent;     // tried, no meter
-    std::vector<int> not_tried;  // the bound came first
-};
-
 // The items from index on, when the bound stops the scan there.
 std::vector<int> rest_of(const std::vector<int>& items, std::size_t index) {
     return {items.begin() + static_cast<std::ptrdiff_t>(index), items.end()};
@@ -33,8 +25,7 @@ void report_bound(const ScanBound& bound, const std::string& what,
                   const std::vector<int>& not_tried) {
     if (not_tried.empty()) return;
     std::cerr << "tovrin: the scan reached its limit of " << number_text(bound.limit())
-              << " s (--limit): " << what << " " << number_list_text(not_tried)
-              << " not tried\n";
+              << " s (--limit): " << what << " " << number_list_text(not_tried) << " not tried\n";
 }
 
 std::string failure_text(int status) {
@@ -78,26 +69,24 @@ double scan_clock_now() {
 }
 
 int scan_gpib(Session& session, const ScanSettings& settings, const ScanBound& bound,
-              std::ostream& out) {
+              ScanReport& report) {
     const ConnectionOptions& options = session.options();
     if (options.simulated && !leave_one_simulated_meter(session)) return 0;
     ConnectionOptions probe = probe_options(options, settings.answer_timeout_s);
     probe.serial_port = 0;
-    Tally tally;
+    ScanSummary summary{
+        .bus = "gpib",
+        .per_answer =
+            gpib_timeout_name(cli::gpib_timeout_code(settings.answer_timeout_s).value_or(17)),
+    };
     for (std::size_t index = 0; index < settings.addresses.size(); ++index) {
         if (!bound.may_start(scan_clock_now())) {
-            tally.not_tried = rest_of(settings.addresses, index);
+            summary.not_tried = rest_of(settings.addresses, index);
             break;
         }
         probe.gpib_address = settings.addresses[index];
         Session attempt(probe);
         int status = attempt.open();
-        ++tally.tried;
-        if (status == 0) {
-            ++tally.found;
-            out << "GPIB address " << probe.gpib_address << ": " << attempt.identity() << "\n";
-            continue;
-        }
         if (status == TOVRIN_ERR_OPEN) {
             // No library, board or descriptor: every address would say the same.
             std::cerr << "tovrin: the GPIB bus cannot be used: "
@@ -110,80 +99,84 @@ int scan_gpib(Session& session, const ScanSettings& settings, const ScanBound& b
             }
             return 0;
         }
-        tally.silent.push_back(probe.gpib_address);
-        if (settings.verbose) {
-            out << "GPIB address " << probe.gpib_address << ": no answer: " << failure_text(status)
-                << "\n";
+        ++summary.tried;
+        ScanTry result{.bus = "gpib", .number = probe.gpib_address, .answered = status == 0};
+        if (result.answered) {
+            ++summary.answered;
+            result.identity = attempt.identity();
+        } else {
+            summary.silent.push_back(probe.gpib_address);
+            result.reason = failure_text(status);
         }
+        report.tried(result);
     }
-    out << "GPIB: " << tally.found << " of " << tally.tried
-        << (tally.tried == 1 ? " address" : " addresses") << " answered";
-    if (!tally.silent.empty() && !settings.verbose) {
-        out << " (no answer at " << number_list_text(tally.silent) << ")";
-    }
-    out << ", " << gpib_timeout_name(cli::gpib_timeout_code(settings.answer_timeout_s).value_or(17))
-        << " per answer\n";
-    report_bound(bound, "GPIB addresses", tally.not_tried);
-    return tally.found;
+    report.summary(summary);
+    report_bound(bound, "GPIB addresses", summary.not_tried);
+    return summary.answered;
 }
 
 int scan_serial(Session& session, const ScanSettings& settings, const ScanBound& bound,
-                std::ostream& out) {
+                ScanReport& report) {
     const ConnectionOptions& options = session.options();
     std::vector<int> ports = settings.ports;
     if (options.simulated) {
         // Never a real line in a simulated scan.
         int simulated_port = options.serial_port > 0 ? options.serial_port : 1;
         ports = {simulated_port};
-        out << "RS-232: with --sim only COM" << simulated_port
-            << " is probed, where the simulated meter is\n";
+        report.note("RS-232: with --sim only COM" + std::to_string(simulated_port) +
+                    " is probed, where the simulated meter is");
     }
     ConnectionOptions probe = probe_options(options, settings.answer_timeout_s);
     probe.timeout_s = 0.0;  // the GPIB one
-    std::string address_text =
-        "group " + std::to_string(options.group_address) + " user " +
-        std::to_string(options.user_address);
-    Tally tally;
+    ScanSummary summary{
+        .bus = "serial",
+        .meter_address = "group " + std::to_string(options.group_address) + " user " +
+                         std::to_string(options.user_address),
+    };
     for (std::size_t index = 0; index < ports.size(); ++index) {
         if (!bound.may_start(scan_clock_now())) {
-            tally.not_tried = rest_of(ports, index);
+            summary.not_tried = rest_of(ports, index);
             break;
         }
         probe.serial_port = ports[index];
         bool mapped = probe.serial_port == options.serial_port && !options.serial_device.empty();
         probe.serial_device = mapped ? options.serial_device : std::string();
-        std::string device = options.simulated ? std::string("simulated")
-                             : mapped          ? options.serial_device
-                                               : default_serial_device(probe.serial_port);
         Session probe_session(probe);
         // The simulated meter of an RS-232 session lives in that session:
         // opening it there lets --sim-log show what it received.
         bool own = options.simulated && session.serial() && !options.reset;
         Session& attempt = own ? session : probe_session;
         int status = attempt.open();
-        ++tally.tried;
-        out << "COM" << probe.serial_port << " (" << device << "): ";
-        if (status == 0) {
-            ++tally.found;
-            out << address_text << ": " << attempt.identity() << "\n";
-        } else if (!attempt.setup_error().empty()) {
-            out << attempt.setup_error() << "\n";
-        } else if (status <= -100) {
-            // The port layer's codes: the device did not open or configure.
-            out << failure_text(status) << "\n";
+        ++summary.tried;
+        ScanTry result{
+            .bus = "serial",
+            .number = probe.serial_port,
+            .device = options.simulated ? std::string("simulated")
+                      : mapped          ? options.serial_device
+                                        : default_serial_device(probe.serial_port),
+            .meter_address = summary.meter_address,
+            .answered = status == 0,
+        };
+        if (result.answered) {
+            ++summary.answered;
+            result.identity = attempt.identity();
         } else {
-            out << "no meter at " << address_text
-                << (settings.verbose ? ": " + failure_text(status) : std::string()) << "\n";
+            summary.silent.push_back(probe.serial_port);
+            // The port layer's codes (at most -100): the device did not open
+            // or configure.
+            result.opened = attempt.setup_error().empty() && status > -100;
+            result.reason =
+                attempt.setup_error().empty() ? failure_text(status) : attempt.setup_error();
         }
+        report.tried(result);
         // A meter of the probe's own session is gone with it: shown now.
         if (options.sim_log && !own && probe_session.sim() != nullptr) {
             print_received(*probe_session.sim(), "on COM" + std::to_string(probe.serial_port));
         }
     }
-    out << "RS-232: " << tally.found << " of " << tally.tried
-        << (tally.tried == 1 ? " port" : " ports") << " answered at " << address_text << "\n";
-    report_bound(bound, "COM ports", tally.not_tried);
-    return tally.found;
+    report.summary(summary);
+    report_bound(bound, "COM ports", summary.not_tried);
+    return summary.answered;
 }
 
 }  // namespace tovrin::cli

@@ -281,6 +281,14 @@ assert c["firmware_revision"]=="1.0" and "simulated" in c["where"], c' || fail "
     [ "$(grep -c '^GPIB address' out.txt)" -eq 4 ] || fail "each address listed with --verbose"
     grep -qE "^GPIB address 2: no answer: .*ENOL" out.txt || fail "the reason at 2"
     grep -qx "GPIB: 1 of 4 addresses answered, T300ms per answer" out.txt || fail "subset summary"
+    # For scripts: every try and the summary, one object a line.
+    run 0 --sim --gpib 7 scan --addresses 6-8 --json
+    python3 -c 'import json; l=[json.loads(x) for x in open("out.txt")];
+assert [t["address"] for t in l[:3]] == [6, 7, 8] and [t["answered"] for t in l[:3]] == [False, True, False], l
+assert l[1]["identity"] == "TOVRIN,SIMULATED METER,0,1.0" and "ENOL" in l[0]["reason"], l
+assert l[3] == {"bus": "gpib", "summary": True, "tried": 3, "answered": 1, "not_tried": [],
+                "per_answer": "T300ms"} and len(l) == 4, l' || fail "scan --json"
+    run 2 --sim scan --json --verbose
     run 1 --sim scan --addresses 1-3 --answer-timeout 2
     grep -qx "GPIB: 0 of 3 addresses answered (no answer at 1-3), T3s per answer" out.txt ||
       fail "nothing found is 1, with the time-out named"
@@ -319,6 +327,11 @@ assert c["firmware_revision"]=="1.0" and "simulated" in c["where"], c' || fail "
     [ "$(grep -c '^COM' out.txt)" -eq 1 ] || fail "one port tried"
     grep -qxF "tovrin: the scan reached its limit of 0.2 s (--limit): COM ports 2-4 not tried" \
       err.txt || fail "the ports not tried"
+    run 1 --serial 1 --device "$dir/com" scan --user 3 --answer-timeout 0.3 --limit 0.2 --json
+    python3 -c 'import json; l=[json.loads(x) for x in open("out.txt")];
+assert l[0]["port"] == 1 and l[0]["opened"] and not l[0]["answered"], l
+assert l[1]["summary"] and l[1]["not_tried"] == [2, 3, 4] and l[1]["meter_address"] == "group 1 user 3", l' ||
+      fail "a serial scan cut short, in JSON"
     # With --sim: the simulated meter's port only, never a real line.
     run 0 --sim --sim-log scan --bus serial
     grep -qx "RS-232: with --sim only COM1 is probed, where the simulated meter is" out.txt ||
