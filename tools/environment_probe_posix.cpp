@@ -15,6 +15,7 @@
 
 #include "environment_probe.h"
 #include "gpib_required_calls.h"
+#include "program_folder.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
@@ -57,14 +58,6 @@ LibraryProbe probe_loaded(const std::string& name, const std::vector<std::string
     }
     dlclose(handle);
     return probe;
-}
-
-std::string program_folder() {
-    char executable[PATH_MAX] = {};
-    ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
-    if (length <= 0) return ".";
-    std::string self(executable, static_cast<std::size_t>(length));
-    return self.substr(0, self.find_last_of('/'));
 }
 
 std::string mode_text(mode_t mode) {
@@ -165,8 +158,9 @@ std::vector<std::string> other_serial_devices() {
 
 std::string serial_access_advice(const SerialDeviceProbe& probe) {
     if (!probe.exists || probe.may_open || getuid() == 0) return {};
-    if (probe.in_group) return "the group " + probe.group + " may not read and write it: " +
-                               probe.mode + " (ask who set up the device)";
+    if (probe.in_group)
+        return "the group " + probe.group + " may not read and write it: " + probe.mode +
+               " (ask who set up the device)";
     if (probe.group_listed) {
         return "you are in group " + probe.group + " but this login is not yet: log in again";
     }

@@ -8,6 +8,7 @@
 
 #include "environment_probe.h"
 #include "gpib_required_calls.h"
+#include "program_folder.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
@@ -39,12 +40,6 @@ std::string module_file(HMODULE module) {
     return path;
 }
 
-std::string program_folder() {
-    std::string self = module_file(nullptr);
-    std::size_t slash = self.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : self.substr(0, slash);
-}
-
 LibraryProbe probe_module(const std::string& name, HMODULE module, DWORD error,
                           const std::vector<std::string>& also) {
     LibraryProbe probe{.name = name};
@@ -70,10 +65,9 @@ LibraryProbe probe_module(const std::string& name, HMODULE module, DWORD error,
 std::string driver_library_file() {
     HMODULE module = nullptr;
     // Any function of the driver names its file.
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(reinterpret_cast<void*>(&tovrin_revision_query)),
-                            &module)) {
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCSTR>(reinterpret_cast<void*>(&tovrin_revision_query)), &module)) {
         return {};
     }
     return module_file(module);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "commands_basic.h"
 #include "driver_diagnostics.h"
 #include "failure_report.h"
 #include "meter_errors.h"
@@ -14,8 +15,6 @@ namespace tovrin::cli {
 
 namespace {
 
-// The driver sends at most tovrin_MAX_CMD characters in one message.
-constexpr std::size_t kLongestText = tovrin_MAX_CMD;
 constexpr char kBlanks[] = " \t\r\n";
 
 ShellSession::Words words_of(const std::string& line) {
@@ -61,7 +60,7 @@ std::string ShellSession::help_text() {
         "A line ending in ? is a query: its answer is printed. Any other line is a command:\n"
         "the meter's error queue is read after it and shown when it holds errors. A line\n"
         "goes to the meter as it is, at most " +
-        std::to_string(kLongestText) + " characters. The tool's own commands:\n";
+        std::to_string(kLongestScpiText) + " characters. The tool's own commands:\n";
     constexpr std::size_t kColumn = 24;
     for (const ToolCommand& command : kToolCommands) {
         std::string left = std::string("  ") + command.name + command.usage;
@@ -96,9 +95,9 @@ void ShellSession::print_trace() {
 }
 
 ShellSession::Outcome ShellSession::run_scpi(const std::string& text) {
-    if (text.size() > kLongestText) {
+    if (text.size() > kLongestScpiText) {
         std::cerr << "tovrin: the line has " << text.size() << " characters, at most "
-                  << kLongestText << " go to the meter: nothing sent\n";
+                  << kLongestScpiText << " go to the meter: nothing sent\n";
         return Outcome::Failed;
     }
     // The driver takes a C text: what follows a zero byte would be lost
@@ -107,25 +106,9 @@ ShellSession::Outcome ShellSession::run_scpi(const std::string& text) {
         std::cerr << "tovrin: the line holds a zero byte, which would end it early: nothing sent\n";
         return Outcome::Failed;
     }
-    std::string quoted = "\"" + text + "\"";
-    if (text.back() == '?') {
-        char answer[tovrin_MAX_CMD] = {};
-        int status = tovrin_receive_scpi(session_.id(), text.c_str(), answer);
-        if (status != 0) {
-            report_failure(session_, "querying " + quoted, status);
-            return Outcome::Failed;
-        }
-        std::cout << answer << std::endl;
-        return Outcome::Done;
-    }
-    int status = tovrin_send_scpi(session_.id(), text.c_str());
-    if (status != 0) {
-        report_failure(session_, "sending " + quoted, status);
-        return Outcome::Failed;
-    }
-    // A command has no answer: only the error queue tells whether the meter
-    // took it.
-    return check_meter_took(session_, quoted) == 0 ? Outcome::Done : Outcome::Failed;
+    int exit_status =
+        text.back() == '?' ? query_and_print(session_, text) : send_and_check(session_, text);
+    return exit_status == 0 ? Outcome::Done : Outcome::Failed;
 }
 
 ShellSession::Outcome ShellSession::run_tool_command(const std::string& line) {

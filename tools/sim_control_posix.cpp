@@ -1,21 +1,17 @@
 // Finding and loading the simulated meter's GPIB front on POSIX: in ../lib
 // beside this executable, opened with dlopen.
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "program_folder.h"
 #include "sim_control.h"
 
 namespace tovrin::cli {
 
 std::string simulated_gpib_library_path() {
-    char executable[PATH_MAX] = {};
-    ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
-    std::string self = length > 0 ? std::string(executable, static_cast<std::size_t>(length))
-                                  : std::string("./tovrin");
-    std::string bin_dir = self.substr(0, self.find_last_of('/'));
+    std::string bin_dir = program_folder();
     std::string prefix = bin_dir.substr(0, bin_dir.find_last_of('/'));
     for (const char* libdir : {"/lib/", "/lib64/", "/lib/x86_64-linux-gnu/"}) {
         std::string candidate = prefix + libdir + "libtovrin_simgpib.so";

@@ -61,8 +61,8 @@ def command_section(tool, name):
             if option.startswith("-h,--help"):
                 continue
             words = option.split(" ", 1)
-            spec = f"\\fB{roff(words[0])}\\fR" + (f" {roff(words[1])}" if len(words) > 1 else "")
-            out += [".TP", spec, roff(text)]
+            term = f"\\fB{roff(words[0])}\\fR" + (f" {roff(words[1])}" if len(words) > 1 else "")
+            out += [".TP", term, roff(text)]
     if footer:
         out += [".PP", ".nf"] + [roff(line) if line else "" for line in footer] + [".fi"]
     return out

@@ -288,16 +288,20 @@ class ScriptedShell(unittest.TestCase):
          b"1\n2.00000E-03OHM\n", [":INIT\\n", "SYST:ERR?\\n", "*OPC?\\n", ":FETCH?\\n"]),
     ]
 
+    # Each case on both buses: GPIB, and RS-232 with the block check on.
+    BUSES = [(), ("--serial", "1", "--bcc")]
+
     def test_lines_from_a_pipe(self):
-        for name, lines, status, stdout, messages in self.CASES:
-            with self.subTest(name):
-                run = subprocess.run([TOOL, "--sim", "--sim-log", "shell"], input=lines,
-                                     capture_output=True, timeout=BOUND_S,
-                                     env=environment(None))
-                stderr = run.stderr.decode()
-                self.assertEqual(run.returncode, status, stderr)
-                self.assertEqual(run.stdout, stdout)
-                self.assertEqual(after_opening(received(stderr)), messages)
+        for bus in self.BUSES:
+            for name, lines, status, stdout, messages in self.CASES:
+                with self.subTest(name, bus=bus):
+                    run = subprocess.run([TOOL, *bus, "--sim", "--sim-log", "shell"],
+                                         input=lines, capture_output=True, timeout=BOUND_S,
+                                         env=environment(None))
+                    stderr = run.stderr.decode()
+                    self.assertEqual(run.returncode, status, stderr)
+                    self.assertEqual(run.stdout, stdout)
+                    self.assertEqual(after_opening(received(stderr), bus), messages)
 
     def test_trace_from_the_command_line(self):
         # --trace: the opening's dialogue, then each line's, each shown once.
