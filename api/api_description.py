@@ -174,6 +174,24 @@ def _check_gpib_errors(desc):
         seen.add(value)
 
 
+def _check_gpib_timeouts(desc):
+    # NI-488.2's time-out codes: TNONE (0, no time-out) and T10us .. T1000s,
+    # each a real duration, longer than the code before it.
+    previous = 0.0
+    for index, entry in enumerate(desc["gpib_timeouts"]):
+        where = f"gpib time-out {entry.get('name', '?')}"
+        _require(entry.get("value") == index, where, f"value must be {index}: codes in order")
+        _require(re.match(r"^(TNONE|T\d+(us|ms|s))$", entry.get("name", "")), where,
+                 "name must be TNONE or T<number><us|ms|s>")
+        seconds = entry.get("seconds")
+        if index == 0:
+            _require(seconds is None, where, "TNONE waits without end: seconds must be null")
+            continue
+        _require(isinstance(seconds, (int, float)) and seconds > previous, where,
+                 "seconds must be a number above the code before")
+        previous = seconds
+
+
 def _check_messages(desc):
     # Every value the description documents has its whole message in a
     # caller's buffer; only values nobody documents may need the cut.
@@ -187,7 +205,7 @@ def validate(desc):
     for key in ("library", "dll", "type_library", "type_library_id", "type_library_version",
                 "type_library_help", "constants_module", "constants_help", "types", "groups",
                 "constants", "status_codes", "status_ranges", "status_other_text", "scpi_errors",
-                "gpib_errors"):
+                "gpib_errors", "gpib_timeouts"):
         _require(key in desc, "description", f"missing {key!r}")
     _require(GUID.match(desc["type_library_id"]), "type_library_id",
              "must be a GUID in braces, upper case: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}")
@@ -209,6 +227,7 @@ def validate(desc):
     _check_status(desc, taken)
     _check_scpi_errors(desc)
     _check_gpib_errors(desc)
+    _check_gpib_timeouts(desc)
     _check_messages(desc)
 
 
