@@ -723,7 +723,9 @@ TOVRIN_API int TOVRIN_CALL tovrin_trace_enable(int traceOn);
  * ASCII \xNN; bytes beyond the 164 kept are counted: "(+37 bytes)".
  * Checks: buffer not NULL (-1), bufferSize 1 or more (-2), written not NULL
  * (-3). Returns 0; with nothing waiting, buffer holds an empty text and
- * *written is 0. */
+ * *written is 0. When a line waits but bufferSize is too small for it,
+ * nothing is taken, buffer holds an empty text, *written is 0 and the
+ * result is -2 (tovrin_error_detail names the size the line needs). */
 TOVRIN_API int TOVRIN_CALL tovrin_trace_read(char* buffer, int bufferSize, int* written);
 
 /** Chooses the bus of the calling thread's calls: interfaceKind tovrin_GPIB
