@@ -3,9 +3,11 @@
 _prototypes.py  argtypes and restype of every function, for ctypes, with each
                 parameter's name and kind as the description gives them, and
                 its bounds or choices, which the package checks before a call;
-_api_data.py    the constants, the named choices, the NI-488.2 time-out codes
-                and the status codes, ranges and texts, from which the package
-                builds its IntEnums and its error texts.
+_api_data.py    the constants, the named choices with their words, the NI-488.2
+                time-out codes and the status codes, ranges and texts, from
+                which the package builds its checks and its error texts;
+_enums.py       the named choices, the time-out codes and the status codes as
+                IntEnums.
 
 Both are plain data: the package reads them, never this generator.
 """
@@ -173,3 +175,41 @@ def render_data(desc):
     out.append("# The text of every code that neither a code nor a range names")
     out += [f"STATUS_OTHER_TEXT = {literal(other['text'])}", ""]
     return "\n".join(out)
+
+
+ENUMS_PROLOGUE = f'''\
+{HEADER}
+"""The named choices of the library's parameters as IntEnums, from the API
+description: each member's value is the driver's, its name the
+description's. GpibTimeout holds the NI-488.2 time-out codes that
+tovrin_init_gpib takes, with their seconds (tovrin._timeouts); Status the
+named status codes.
+"""
+
+import enum
+
+from ._timeouts import TimeoutCodes
+'''
+
+
+def enum_class(name, base, doc, members):
+    out = ["", "", f"class {name}({base}):", f'    """{doc}"""']
+    out += [f"    {member['name']} = {member['value']}" for member in members]
+    return out
+
+
+def render_enums(desc):
+    out = [ENUMS_PROLOGUE.rstrip("\n")]
+    for entry in desc["enums"]:
+        doc = f"The {entry['help']}."
+        out += enum_class(entry["name"], "enum.IntEnum", doc,
+                          api_description.enum_members(desc, entry["name"]))
+    out += enum_class(api_description.GPIB_TIMEOUT_ENUM, "TimeoutCodes",
+                      "The NI-488.2 time-out codes of tovrin_init_gpib; TNONE waits without end.",
+                      api_description.enum_members(desc, api_description.GPIB_TIMEOUT_ENUM))
+    codes = [{"name": api_description.short_status_name(row["name"]), "value": row["value"]}
+             for row in api_description.status_rows(desc) if row["kind"] == "code"]
+    out += enum_class("Status", "enum.IntEnum",
+                      "Every named status code under its short name: Status.ERR_NOT_OPEN == 232.",
+                      codes)
+    return "\n".join(out) + "\n"
