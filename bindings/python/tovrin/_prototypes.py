@@ -315,4 +315,7 @@ PROTOTYPES: Dict[str, Prototype] = {
         Param("bufferSize", "int", c_int, None, minimum=1),
         Param("written", "int_out", POINTER(c_int), None),
     )),
+    "tovrin_thread_interface": Prototype("Platform", True, (
+        Param("interfaceKind", "int", c_int, None),
+    )),
 }
