@@ -35,18 +35,21 @@ namespace TovrinDriver.Tests
                 {
                     string pty = sim.StandardOutput.ReadLine();
                     Expect.True(pty != null && pty.StartsWith("/dev/"), "pty: " + pty);
-                    Meter.PlatformSerialDevice(1, pty);
-                    using (Meter meter = Meter.OpenSerial(1, 9600, 3.0, 0, 1, 2, Tovrin.TOVRIN_RESET_ON))
+                    Meter.SetSerialDevice(1, pty);
+                    using (Meter meter = Meter.OpenSerial(1, reset: true))
                     {
-                        Expect.Equal(Bench.Identity, meter.InstrumentIDString, "identity");
-                        meter.SystemBuzzer(1);
-                        Expect.Equal(10, meter.GetClassCompData().Length, "class counters");
-                        Expect.Equal(0, meter.SystemError(), "error queue");
+                        Expect.Equal(Bench.Identity, meter.Identity, "identity");
+                        Expect.Equal(Bus.Serial, meter.Bus, "bus");
+                        meter.SetBeeper(true);
+                        Expect.Equal(10, meter.ReadClassCounters().Length, "class counters");
+                        Expect.Equal(0, meter.ReadErrorQueue(), "error queue");
+                        // Go-to-local is GPIB's: on an RS-232 Meter it would address a GPIB slot.
+                        Expect.Throws<InvalidOperationException>(meter.GoToLocal, "go-to-local over RS-232");
                     }
                 }
                 finally
                 {
-                    Meter.PlatformSerialDevice(1, "");
+                    Meter.SetSerialDevice(1, "");
                     Kill(sim.Id, SIGTERM);
                     Expect.True(sim.WaitForExit(10000), "tovrin-sim stops");
                 }
