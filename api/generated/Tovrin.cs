@@ -92,10 +92,14 @@ namespace TovrinDriver
         public const int TOVRIN_ERR_RESERVED_BYTE = 242;
         /// <summary>Tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped.</summary>
         public const int TOVRIN_ERR_MEAS_TIMEOUT = 243;
-        /// <summary>A cooling-curve read-out passed its bound on records in one call.</summary>
+        /// <summary>A cooling-curve read-out passed its bound on records or on time in one call.</summary>
         public const int TOVRIN_ERR_RECORD_LIMIT = 244;
         /// <summary>Tovrin_cool_fit: the recorded curve shows no cooling decay to fit.</summary>
         public const int TOVRIN_ERR_NO_DECAY = 245;
+        /// <summary>Tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched.</summary>
+        public const int TOVRIN_ERR_MEAS_STOPPED = 246;
+        /// <summary>The instrument's tovrin_meas_read is waiting in another thread; stop it first.</summary>
+        public const int TOVRIN_ERR_BUSY = 247;
         /// <summary>Serial: the instrument refused a frame with NAK, or an answer failed its block check, too often.</summary>
         public const int TOVRIN_ERR_NAK_LIMIT = 300;
         /// <summary>Serial: the instrument sent EOT instead of an acknowledgement or an answer.</summary>
@@ -514,5 +518,10 @@ namespace TovrinDriver
         /// <remarks>Unchecked: nothing here sizes buffer; smaller than noted, the library writes past the end into the managed heap. Meter.ReadTrace sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_trace_read(StringBuilder buffer, int bufferSize, out int written);
+
+        /// <summary>Chooses the bus of the calling thread's calls, whatever the opens of other threads choose; an open by the thread makes its bus the choice. -1 returns the thread to the process-wide choice, the most recent open of any thread. Sends nothing.</summary>
+        /// <param name="interfaceKind">Tovrin_GPIB or tovrin_SERIAL, or -1 for the process-wide choice.</param>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_thread_interface(int interfaceKind);
     }
 }

@@ -36,6 +36,8 @@ namespace TovrinDriver
                 case 243: return "ERR_MEAS_TIMEOUT";
                 case 244: return "ERR_RECORD_LIMIT";
                 case 245: return "ERR_NO_DECAY";
+                case 246: return "ERR_MEAS_STOPPED";
+                case 247: return "ERR_BUSY";
                 case 300: return "ERR_NAK_LIMIT";
                 case 301: return "ERR_EOT";
                 case 302: return "ERR_NOT_MEASURING";
@@ -74,8 +76,10 @@ namespace TovrinDriver
                 case 241: return "answer longer than the buffer: the part that fits was kept, the rest read and dropped";
                 case 242: return "serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent";
                 case 243: return "tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped";
-                case 244: return "a cooling-curve read-out passed its bound on records in one call";
+                case 244: return "a cooling-curve read-out passed its bound on records or on time in one call";
                 case 245: return "tovrin_cool_fit: the recorded curve shows no cooling decay to fit";
+                case 246: return "tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched";
+                case 247: return "the instrument's tovrin_meas_read is waiting in another thread; stop it first";
                 case 300: return "serial: the instrument refused a frame with NAK, or an answer failed its block check, too often";
                 case 301: return "serial: the instrument sent EOT instead of an acknowledgement or an answer";
                 case 302: return "tovrin_meas_read: the wait ended with no measurement running";
@@ -331,6 +335,7 @@ namespace TovrinDriver
 
         // tovrin_system_error: not here; its result is the meter's first error number, not only a status (bindings/csharp/MeterSystemError.cs: ReadErrorQueue).
         // tovrin_cool_read_meas: not here; the call alone knows the length of timesec, value.
+        // tovrin_thread_interface: not here; the Meter calls it itself before each call.
 
         /// <summary>The instrument's answer to *IDN? at the open.</summary>
         public string Identity { get; private set; }
@@ -951,9 +956,27 @@ namespace TovrinDriver
             return buffer.ToString();
         }
 
-        // The library has no bus per thread: the most recent open decides for every thread.
+        static bool threadBusMissing;
+
+        // The calling thread's calls go to this bus, whatever other threads opened since.
         static void UseBus(Bus bus)
         {
+            if (threadBusMissing) return;
+            try
+            {
+                CallThreadBus(bus);
+            }
+            catch (EntryPointNotFoundException)
+            {
+                // An older library: the most recent open decides for every thread.
+                threadBusMissing = true;
+            }
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static void CallThreadBus(Bus bus)
+        {
+            Check("tovrin_thread_interface", Tovrin.tovrin_thread_interface((int)bus));
         }
 
         int Select()

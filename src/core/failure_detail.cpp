@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/driver_state.h"
+#include "core/exported_call.h"
 #include "core/process_lock.h"
 #include "tovrin_status_texts.h"
 
@@ -142,6 +143,16 @@ void note_cause_errno(const char* what, const char* path, int error) {
     add_to_cause(")");
 }
 
+void save_cause(CauseText& saved) {
+    std::memcpy(saved.text, call_cause.text, sizeof saved.text);
+    saved.length = call_cause.length;
+}
+
+void restore_cause(const CauseText& saved) {
+    std::memcpy(call_cause.text, saved.text, sizeof call_cause.text);
+    call_cause.length = saved.length;
+}
+
 void begin_failure_detail() {
     call_cause.clear();
 }
@@ -154,7 +165,7 @@ void keep_failure_detail(const char* function, int instrumentID, int status) {
     line.add(function);
     line.add("(instrument ");
     line.add(static_cast<long long>(instrumentID));
-    line.add(state.interface_kind == tovrin_SERIAL ? ", RS-232): " : ", GPIB): ");
+    line.add(call_interface_kind() == tovrin_SERIAL ? ", RS-232): " : ", GPIB): ");
     add_status_name(line, status);
     line.add(": ");
     line.add(call_cause.length != 0 ? call_cause.text : api::status_text(status));

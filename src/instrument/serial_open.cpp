@@ -46,7 +46,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
                                                          int* instrumentID) {
     return core::exported_call(__func__, core::kNoInstrument, [&] {
         // The most recent open decides the bus, whether or not it succeeds.
-        state.interface_kind = tovrin_SERIAL;
+        core::open_selects_interface(tovrin_SERIAL);
         core::init_driver_tables();
         if (int code = check_open_args(COMPort, baudRate, timeout_seconds, blockCheck, groupAddress,
                                        userAddress, reset);

@@ -54,6 +54,8 @@ EXPORTED_DEFINITION = re.compile(r'TOVRIN_CALL\s+tovrin_\w+\s*\(')
 INTERFACE_KIND_FILES = {"exchange/transport.h", "exchange/transport.cpp", "instrument/gpib_open.cpp",
                         "instrument/serial_open.cpp", "instrument/close.cpp",
                         "core/driver_state.h",
+                        # the call's bus: pinned, the thread's choice, or the process's
+                        "core/exported_call.cpp",
                         # the last-failure detail names the bus of the call
                         "core/failure_detail.cpp"}
 INTERFACE_KIND = re.compile(r'\binterface_kind\b')

@@ -120,11 +120,11 @@ case "$case_name" in
     # settings give by default.
     run 0 --sim measure --averaging 255 --aperture 2 --raw
     grep -qx '0.00123457 OHM' out.txt || fail "the long reading"
-    # A --timeout shorter than the reading is the user's: a warning, then
-    # the wait's failure with what to do about it.
-    run 1 --sim --timeout 1 measure --averaging 100 --aperture 2
-    grep -qF "longer than --timeout 1 s" err.txt || fail "warning of a short --timeout"
-    grep -qF "error 302 (ERR_NOT_MEASURING)" err.txt || fail "the wait's failure"
+    # A --timeout shorter than the reading: at each bus time-out the wait
+    # asks the meter whether it still measures, and reads it at its end.
+    run 0 --sim --timeout 1 measure --averaging 100 --aperture 2 --raw
+    grep -qx '0.00123457 OHM' out.txt || fail "a reading longer than --timeout"
+    [ ! -s err.txt ] || fail "no warning: the wait outlasts the time-out"
     ;;
   compare)
     run 0 --sim compare --nominal 0.001 --lower -1 --upper 1 --parts 12 --spread 2
