@@ -3,7 +3,7 @@ read as .NET words: each function's method, its parameters' names, the
 defaults of the opens and the types its outputs come back in.
 
 Everything else follows from the description: a parameter with choices
-takes its enum, a flag (0..1) a bool, bounds become checks before the call,
+takes its enum (named as in ENUM_NAMES), a flag (0..1) a bool, bounds become checks before the call,
 doc texts become the XML documentation. A parameter not renamed here keeps
 its C name in lower camel case.
 """
@@ -132,6 +132,10 @@ PROPERTIES = {"instrumentIDString": ("Identity", "The instrument's answer to *ID
 
 # Functions the Meter calls itself and does not show: the calling thread's bus.
 INTERNAL = {"tovrin_thread_interface"}
+
+# Enums named otherwise in .NET: System.Range (C# 8) would make a bare Range
+# ambiguous in every file that uses System; Mode alone says too little.
+ENUM_NAMES = {"Range": "MeasurementRange", "Mode": "MeasurementMode"}
 
 # Enum members whose name does not turn into a .NET word by rule.
 MEMBER_NAMES = {"TNONE": "TNone"}

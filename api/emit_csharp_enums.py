@@ -32,6 +32,11 @@ def member_name(name):
     return "".join(parts)
 
 
+def enum_name(name):
+    """The .NET name of a description's enum."""
+    return csharp_surface.ENUM_NAMES.get(name, name)
+
+
 def sentence(text):
     text = text[:1].upper() + text[1:]
     return text if text.endswith(".") else text + "."
@@ -41,7 +46,7 @@ def enum_lines(desc, entry):
     members = api_description.enum_members(desc, entry["name"])
     constants = {m["name"]: m.get("constant") for m in entry["values"]}
     lines = ["", f"    /// <summary>{escape(sentence(entry['help']))}</summary>",
-             f"    public enum {entry['name']}", "    {"]
+             f"    public enum {enum_name(entry['name'])}", "    {"]
     for index, member in enumerate(members):
         source = constants[member["name"]] or f"the value {member['value']}"
         spelled = ", ".join(f'"{w}"' for w in member["words"])

@@ -104,6 +104,14 @@ def bounds(param):
     return None
 
 
+def refusal(param):
+    """What a value outside the bounds is, in words: "outside 1 to 255"."""
+    low, high = param.get("min"), param.get("max")
+    if low is not None and high is not None:
+        return f"outside {low} to {high}"
+    return f"below {low}" if low is not None else f"above {high}"
+
+
 def literal(value, kind):
     if kind == "double":
         return repr(float(value))
@@ -155,7 +163,7 @@ def add_input(desc, function, param, ident, counted_in, default, step):
     ctype = INPUT_TYPES[kind]
     arg = ident
     if "choices" in param:
-        ctype = param["choices"]
+        ctype = surface.ENUM_NAMES.get(param["choices"], param["choices"])
         step["checks"].append(f"CheckChoice({ident}, {where});")
         arg = f"(int){ident}"
     elif api_description.is_flag(param):
@@ -164,7 +172,7 @@ def add_input(desc, function, param, ident, counted_in, default, step):
     elif bounds(param):
         low = literal(param["min"], kind) if "min" in param else f"{ctype}.MinValue"
         high = literal(param["max"], kind) if "max" in param else f"{ctype}.MaxValue"
-        step["checks"].append(f'CheckRange({ident}, {low}, {high}, {where}, "{bounds(param)}");')
+        step["checks"].append(f'CheckRange({ident}, {low}, {high}, {where}, "{refusal(param)}");')
     elif kind == "text":
         step["checks"].append(f"RequireText({ident}, {where});")
     elif kind == "double_array_in":

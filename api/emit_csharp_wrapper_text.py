@@ -164,18 +164,19 @@ METER_HELPERS = """\
             return value ? 1 : 0;
         }
 
-        static void CheckRange(int value, int min, int max, string name, string allowed)
+        // refused: what a value outside the bounds is, "outside 1 to 255" or "below 0".
+        static void CheckRange(int value, int min, int max, string name, string refused)
         {
             if (value < min || value > max) {
-                throw new ArgumentOutOfRangeException(name, value, name + " " + value + " is outside " + allowed);
+                throw new ArgumentOutOfRangeException(name, value, name + " " + value + " is " + refused);
             }
         }
 
-        static void CheckRange(double value, double min, double max, string name, string allowed)
+        static void CheckRange(double value, double min, double max, string name, string refused)
         {
             if (!(value >= min && value <= max)) {
                 throw new ArgumentOutOfRangeException(name, value, name + " " +
-                    value.ToString(CultureInfo.InvariantCulture) + " is outside " + allowed);
+                    value.ToString(CultureInfo.InvariantCulture) + " is " + refused);
             }
         }
 

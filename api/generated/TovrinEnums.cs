@@ -17,7 +17,7 @@ namespace TovrinDriver
     }
 
     /// <summary>Range of tovrin_config_meas_mode: the full scale of the range in ohm.</summary>
-    public enum Range
+    public enum MeasurementRange
     {
         /// <summary>TOVRIN_AUTO_RANGE; the tool spells it "auto".</summary>
         Auto = 0,
@@ -53,7 +53,7 @@ namespace TovrinDriver
     }
 
     /// <summary>MeasurementMode of tovrin_config_meas_mode: one measurement per start, or repeated.</summary>
-    public enum Mode
+    public enum MeasurementMode
     {
         /// <summary>TOVRIN_MODE_SINGLE; the tool spells it "single".</summary>
         Single = 0,

@@ -360,7 +360,7 @@ namespace TovrinDriver
         /// <remarks>The library's tovrin_init_gpib.</remarks>
         public static Meter OpenGpib(int address, GpibTimeout timeout, bool reset = false)
         {
-            CheckRange(address, 0, 30, "address", "0 to 30");
+            CheckRange(address, 0, 30, "address", "outside 0 to 30");
             CheckChoice(timeout, "timeout");
             var instrumentIDString = new StringBuilder(Tovrin.tovrin_MAX_CMD);
             int instrumentID;
@@ -382,11 +382,11 @@ namespace TovrinDriver
         /// <remarks>The library's tovrin_init_serial.</remarks>
         public static Meter OpenSerial(int comPort, int baudRate = 9600, double timeoutSeconds = 2.0, bool blockCheck = false, int groupAddress = 1, int userAddress = 2, bool reset = false)
         {
-            CheckRange(comPort, 1, 4, "comPort", "1 to 4");
-            CheckRange(baudRate, 1200, 19200, "baudRate", "1200 to 19200");
-            CheckRange(timeoutSeconds, 0.0, 72000.0, "timeoutSeconds", "0.0 to 72000.0");
-            CheckRange(groupAddress, 0, 15, "groupAddress", "0 to 15");
-            CheckRange(userAddress, 0, 15, "userAddress", "0 to 15");
+            CheckRange(comPort, 1, 4, "comPort", "outside 1 to 4");
+            CheckRange(baudRate, 1200, 19200, "baudRate", "outside 1200 to 19200");
+            CheckRange(timeoutSeconds, 0.0, 72000.0, "timeoutSeconds", "outside 0.0 to 72000.0");
+            CheckRange(groupAddress, 0, 15, "groupAddress", "outside 0 to 15");
+            CheckRange(userAddress, 0, 15, "userAddress", "outside 0 to 15");
             var instrumentIDString = new StringBuilder(Tovrin.tovrin_MAX_CMD);
             int instrumentID;
             Check("tovrin_init_serial", Tovrin.tovrin_init_serial(comPort, baudRate, timeoutSeconds, Flag(blockCheck), groupAddress, userAddress, instrumentIDString, Flag(reset), out instrumentID));
@@ -414,9 +414,9 @@ namespace TovrinDriver
         public void ConfigureSequence(Frequency frequency, int aperture, int averaging, int pause)
         {
             CheckChoice(frequency, "frequency");
-            CheckRange(aperture, 1, 9, "aperture", "1 to 9");
-            CheckRange(averaging, 1, 255, "averaging", "1 to 255");
-            CheckRange(pause, 1, 255, "pause", "1 to 255");
+            CheckRange(aperture, 1, 9, "aperture", "outside 1 to 9");
+            CheckRange(averaging, 1, 255, "averaging", "outside 1 to 255");
+            CheckRange(pause, 1, 255, "pause", "outside 1 to 255");
             int instrumentID = Select();
             Check("tovrin_config_meas_sequence", Tovrin.tovrin_config_meas_sequence(instrumentID, (int)frequency, aperture, averaging, pause));
         }
@@ -426,7 +426,7 @@ namespace TovrinDriver
         /// <param name="range">Full scale of the range, or automatic range search.</param>
         /// <param name="resolution">Digits of a reading.</param>
         /// <remarks>The library's tovrin_config_meas_mode.</remarks>
-        public void ConfigureMode(Mode mode, Range range, Resolution resolution)
+        public void ConfigureMode(MeasurementMode mode, MeasurementRange range, Resolution resolution)
         {
             CheckChoice(mode, "mode");
             CheckChoice(range, "range");
@@ -495,7 +495,7 @@ namespace TovrinDriver
         /// <remarks>The library's tovrin_corr_set_tk.</remarks>
         public void SetTemperatureCoefficient(int number, int ppmPerKelvin)
         {
-            CheckRange(number, 1, 10, "number", "1 to 10");
+            CheckRange(number, 1, 10, "number", "outside 1 to 10");
             int instrumentID = Select();
             Check("tovrin_corr_set_tk", Tovrin.tovrin_corr_set_tk(instrumentID, number, ppmPerKelvin));
         }
@@ -507,7 +507,7 @@ namespace TovrinDriver
         /// <remarks>The library's tovrin_corr_state.</remarks>
         public void SetTemperatureCorrection(bool enabled, bool automatic, double manualTemperature)
         {
-            CheckRange(manualTemperature, -70.0, 999.989990234375, "manualTemperature", "-70.0 to 999.989990234375");
+            CheckRange(manualTemperature, -70.0, 999.989990234375, "manualTemperature", "outside -70.0 to 999.989990234375");
             int instrumentID = Select();
             Check("tovrin_corr_state", Tovrin.tovrin_corr_state(instrumentID, Flag(enabled), Flag(automatic), manualTemperature));
         }
@@ -745,7 +745,7 @@ namespace TovrinDriver
         /// <remarks>The library's tovrin_disp_contrast.</remarks>
         public void SetContrast(double contrast)
         {
-            CheckRange(contrast, 0.0, 1.0, "contrast", "0.0 to 1.0");
+            CheckRange(contrast, 0.0, 1.0, "contrast", "outside 0.0 to 1.0");
             int instrumentID = Select();
             Check("tovrin_disp_contrast", Tovrin.tovrin_disp_contrast(instrumentID, contrast));
         }
@@ -848,7 +848,7 @@ namespace TovrinDriver
         /// <remarks>The library's tovrin_platform_serial_device.</remarks>
         public static void SetSerialDevice(int comPort, string path)
         {
-            CheckRange(comPort, 1, 4, "comPort", "1 to 4");
+            CheckRange(comPort, 1, 4, "comPort", "outside 1 to 4");
             RequireText(path, "path");
             Check("tovrin_platform_serial_device", Tovrin.tovrin_platform_serial_device(comPort, path));
         }
@@ -869,7 +869,7 @@ namespace TovrinDriver
         /// <remarks>The library's tovrin_cool_read_meas_max.</remarks>
         public CoolingCurve ReadCoolingCurve(int maxRecords)
         {
-            CheckRange(maxRecords, 0, int.MaxValue, "maxRecords", "0 or more");
+            CheckRange(maxRecords, 0, int.MaxValue, "maxRecords", "below 0");
             int instrumentID = Select();
             var timesec = new double[maxRecords];
             var value = new double[maxRecords];
@@ -949,7 +949,7 @@ namespace TovrinDriver
         /// <remarks>The library's tovrin_trace_read.</remarks>
         public static string ReadTrace(int bufferSize = 65536)
         {
-            CheckRange(bufferSize, 1, int.MaxValue, "bufferSize", "1 or more");
+            CheckRange(bufferSize, 1, int.MaxValue, "bufferSize", "below 1");
             var buffer = new StringBuilder(bufferSize);
             int written;
             Check("tovrin_trace_read", Tovrin.tovrin_trace_read(buffer, bufferSize, out written));
@@ -1003,18 +1003,19 @@ namespace TovrinDriver
             return value ? 1 : 0;
         }
 
-        static void CheckRange(int value, int min, int max, string name, string allowed)
+        // refused: what a value outside the bounds is, "outside 1 to 255" or "below 0".
+        static void CheckRange(int value, int min, int max, string name, string refused)
         {
             if (value < min || value > max) {
-                throw new ArgumentOutOfRangeException(name, value, name + " " + value + " is outside " + allowed);
+                throw new ArgumentOutOfRangeException(name, value, name + " " + value + " is " + refused);
             }
         }
 
-        static void CheckRange(double value, double min, double max, string name, string allowed)
+        static void CheckRange(double value, double min, double max, string name, string refused)
         {
             if (!(value >= min && value <= max)) {
                 throw new ArgumentOutOfRangeException(name, value, name + " " +
-                    value.ToString(CultureInfo.InvariantCulture) + " is outside " + allowed);
+                    value.ToString(CultureInfo.InvariantCulture) + " is " + refused);
             }
         }
 

@@ -47,7 +47,7 @@ namespace TovrinDriver.Tests
         static void Counters()
         {
             Meter meter = Bench.Open();
-            meter.ConfigureMode(Mode.Single, Range.Auto, Resolution.High);
+            meter.ConfigureMode(MeasurementMode.Single, MeasurementRange.Auto, Resolution.High);
             // Limits k milli-ohm, k = 1..8, absolute.
             var limits = new[] {1e-3, 2e-3, 3e-3, 4e-3, 5e-3, 6e-3, 7e-3, 8e-3};
             string[] sent = Bench.Sent(() => meter.SetClassLimits(true, false, limits, 4.5e-3, false));

@@ -33,9 +33,9 @@ namespace TovrinDriver.Tests
             C("measure stop", m => m.StopMeasurement(), ":ABORT\n"),
             C("sequence", m => m.ConfigureSequence(Frequency.Hz60, 4, 16, 32),
               ":SENSE:LFR 60\n", ":SENSE:RES:APER 4\n", ":SENSE:RES:AVER 16\n", ":SENSE:RES:PAUS 32\n"),
-            C("mode", m => m.ConfigureMode(Mode.Repetition, Range.R20m, Resolution.Low),
+            C("mode", m => m.ConfigureMode(MeasurementMode.Repetition, MeasurementRange.R20m, Resolution.Low),
               ":INIT:CONT 1\n", ":SENSE:RES:RANG 10MOHM\n", ":SENSE:RES:RES MIN\n"),
-            C("single again", m => m.ConfigureMode(Mode.Single, Range.Auto, Resolution.High),
+            C("single again", m => m.ConfigureMode(MeasurementMode.Single, MeasurementRange.Auto, Resolution.High),
               ":INIT:CONT 0\n", ":SENSE:RES:RANG:AUTO ON\n", ":SENSE:RES:RES MAX\n"),
             C("current", m => m.ConfigureCurrent(CurrentShape.Bipolar, CurrentLevel.Large, Loading.Inductive),
               ":SOUR:FUNC PULSE\n", ":SOUR:CURR:REF:STAT OFF\n", ":SOUR:CURR MAX\n", ":SENS:RES:LOAD COMP\n"),
@@ -99,7 +99,7 @@ namespace TovrinDriver.Tests
         static void Reads()
         {
             Meter meter = Bench.Open();
-            meter.ConfigureMode(Mode.Single, Range.Auto, Resolution.High);
+            meter.ConfigureMode(MeasurementMode.Single, MeasurementRange.Auto, Resolution.High);
             Expect.Equal(0, TovrinSim.SetResistance(Bench.Address, 1.234567e-3), "resistance");
             meter.StartMeasurement();
             Reading reading = meter.ReadMeasurement();
