@@ -38,6 +38,10 @@ GPIB_TIMEOUT_ENUM = "GpibTimeout"
 BOUNDED_TYPES = {"int": (int,), "double": (int, float)}
 # A spelling of a choice: printable ASCII without blanks ("16.7", "ohm-per-m").
 WORD = re.compile(r"^[!-~]+$")
+# The documentation of a function (sentences) and of a parameter (a phrase):
+# the bindings' doc comments, so they fit a tooltip.
+FUNCTION_DOC_MAX = 300
+PARAM_DOC_MAX = 120
 
 
 class DescriptionError(Exception):
@@ -75,6 +79,23 @@ def _check_param(types, function, param, names):
         _require(isinstance(length, int) and length > 0, where, "length must be a positive number")
     else:
         _require(length is None, where, "only arrays have a length")
+    _check_doc(where, param.get("doc"), PARAM_DOC_MAX, sentence=False)
+
+
+def _check_doc(where, text, limit, sentence):
+    """A doc text lands in C#, VBA and Python comments and in XML: one line
+    of printable ASCII, nothing that ends a comment or escapes."""
+    _require(isinstance(text, str) and text.strip() == text and text, where,
+             "needs its \"doc\" text, without blanks around it")
+    _require(len(text) <= limit, where, f"doc of {len(text)} characters, at most {limit}")
+    _require(all(" " <= c <= "~" for c in text), where, "doc must be printable ASCII")
+    for bad in ("*/", "`", "\\"):
+        _require(bad not in text, where, f"doc must not hold {bad!r}")
+    if sentence:
+        _require(text[0].isupper() and text.endswith("."), where,
+                 "a function's doc is sentences: a capital first, a full stop last")
+    else:
+        _require(not text.endswith("."), where, "a parameter's doc is a phrase, without a full stop")
 
 
 def _check_function(types, group, function, seen):
@@ -82,6 +103,7 @@ def _check_function(types, group, function, seen):
     _require(re.match(r"^tovrin_[A-Za-z0-9_]+$", where), where, "name must start with tovrin_")
     _require(where not in seen, where, "function listed twice")
     _require(isinstance(function.get("help"), str) and function["help"], where, "help text missing")
+    _check_doc(where, function.get("doc"), FUNCTION_DOC_MAX, sentence=True)
     _require(function.get("params"), where, "no parameters")
     _require(bool(function.get("extension")) == bool(group.get("extension")), where,
              "extension flag differs from its group's")

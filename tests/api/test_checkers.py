@@ -239,7 +239,8 @@ class DescriptionFaults(Scratch):
         self.param("tovrin_cool_read_meas_max", 5)["name"] = "written"
         function = next(f for f in api_description.functions(self.desc)
                         if f["name"] == "tovrin_cool_read_meas_max")
-        function["params"].append({"name": "dropped", "type": "int_out", "direction": "out"})
+        function["params"].append({"name": "dropped", "type": "int_out", "direction": "out",
+                                   "doc": "receives the number of records dropped"})
         self.assert_refused(emit_csharp_wrapper.WrapperError,
                             "tovrin_cool_read_meas_max: bounded output arrays need one int_out")
 
@@ -376,6 +377,37 @@ class DescriptionFaults(Scratch):
              lambda: param("tovrin_config_meas_grounding", "measurementGround").update(
                  choices="Loading"),
              "enums: no parameter takes Ground"),
+        ]
+        pristine = copy.deepcopy(self.desc)
+        for what, change, message in cases:
+            with self.subTest(what):
+                self.desc = copy.deepcopy(pristine)
+                change()
+                self.assert_refused(api_description.DescriptionError, message)
+
+    def test_documentation_texts_that_do_not_fit(self):
+        def function(name):
+            return next(f for f in api_description.functions(self.desc) if f["name"] == name)
+
+        # (what changes, the change, what the refusal must say)
+        cases = [
+            ("a function without its doc", lambda: function("tovrin_meas_stop").pop("doc"),
+             'tovrin_meas_stop: needs its "doc" text'),
+            ("a parameter without its doc",
+             lambda: function("tovrin_meas_read")["params"][2].pop("doc"),
+             'tovrin_meas_read(unit): needs its "doc" text'),
+            ("a function's doc that is no sentence",
+             lambda: function("tovrin_meas_stop").update(doc="aborts a measurement"),
+             "tovrin_meas_stop: a function's doc is sentences"),
+            ("a parameter's doc with a full stop",
+             lambda: function("tovrin_meas_read")["params"][2].update(doc="the unit."),
+             "tovrin_meas_read(unit): a parameter's doc is a phrase"),
+            ("a doc that ends a C comment",
+             lambda: function("tovrin_meas_stop").update(doc="Sends :ABORT */."),
+             "tovrin_meas_stop: doc must not hold '*/'"),
+            ("a doc too long for a tooltip",
+             lambda: function("tovrin_meas_read")["params"][2].update(doc="unit " * 30),
+             "tovrin_meas_read(unit): needs its"),
         ]
         pristine = copy.deepcopy(self.desc)
         for what, change, message in cases:
