@@ -316,6 +316,6 @@ PROTOTYPES: Dict[str, Prototype] = {
         Param("written", "int_out", POINTER(c_int), None),
     )),
     "tovrin_thread_interface": Prototype("Platform", True, (
-        Param("interfaceKind", "int", c_int, None),
+        Param("interfaceKind", "int", c_int, None, minimum=-1, maximum=1),
     )),
 }
