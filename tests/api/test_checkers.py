@@ -506,11 +506,18 @@ class StaleOrIncompleteBindings(Scratch):
         ("output passed by value", "Tovrin.bas", b"ByRef instrumentID As Long",
          b"ByVal instrumentID As Long", "Tovrin.bas (VBA7): tovrin_init_gpib: parameters"),
         ("bare line feeds", "Tovrin.bas", b"\r\n", b"\n", "lines must end in CR LF"),
+        ("a C# enum member's value", "TovrinEnums.cs", b"R2m = 2,", b"R2m = 3,",
+         "TovrinEnums.cs: enum MeasurementRange has"),
+        ("a time-out code missing from C#", "TovrinEnums.cs", b"        T1000s = 17\n", b"",
+         "TovrinEnums.cs: enum GpibTimeout has"),
+        ("a VBA enum missing", "Tovrin.bas", b"Public Enum KeyboardAccess", b"Public Enum KeyAccess",
+         "Tovrin.bas: enum KeyboardAccess missing"),
     ]
 
     def test_each_fault_is_named(self):
         self.assertEqual(run(COVER, JSON_PATH, self.dir)[0], 0)
-        pristine = {name: read(self.path(name), "rb") for name in ("Tovrin.cs", "Tovrin.bas")}
+        pristine = {name: read(self.path(name), "rb")
+                    for name in ("Tovrin.cs", "TovrinEnums.cs", "Tovrin.bas")}
         for what, name, before, after, report in self.CASES:
             with self.subTest(what):
                 write(self.path(name), pristine[name])
