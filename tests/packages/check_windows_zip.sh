@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # check_windows_zip.sh ZIP win64|win32: unpacks a Windows zip and checks its
 # programs and DLLs: each built for the zip's architecture, stripped (no
-# debug sections), every entry once; compiles its C# binding (mcs); checks
-# that its Python package, as it lies in the zip, finds bin/tovrin.dll and
-# the simulated meter's front beside it; then runs the unpacked tovrin.exe
+# debug sections), every entry once; checks that its Python package, as it
+# lies in the zip, finds bin/tovrin.dll and the simulated meter's front
+# beside it; compiles its C# binding (mcs); then runs the unpacked tovrin.exe
 # --sim idn under Wine, which must find tovrin_simgpib.dll beside itself.
 # Prints the size of each binary.
 # WINEPREFIX must name a booted prefix (wine-run.sh).
@@ -35,10 +35,6 @@ for binary in "$top"/bin/*.exe "$top"/bin/*.dll; do
   printf '  %-24s %9d bytes\n' "$name" "$(stat -c %s "$binary")"
 done
 
-# The C# files are the whole binding: they compile together, nothing missing.
-mcs -target:library -out:"$work/TovrinDriver.dll" "$top"/bindings/*.cs >"$work/mcs.log" 2>&1 ||
-  { echo "the zip's C# binding does not compile:"; cat "$work/mcs.log"; exit 1; }
-
 # The Python package's lookup on Windows, worked out by the host's Python for
 # the unpacked zip: the zip's bin folder beside python/, the front beside the DLL.
 PYTHONPATH=$top/python PYTHONDONTWRITEBYTECODE=1 python3 - "$top" <<'PYTHON' ||
@@ -55,6 +51,10 @@ front = os.path.join(os.path.dirname(found[0][1]), _gpib.front_name("win32"))
 assert os.path.isfile(front), front
 PYTHON
   { echo "the zip's Python package does not find bin/tovrin.dll"; exit 1; }
+
+# The C# files are the whole binding: they compile together, nothing missing.
+mcs -target:library -out:"$work/TovrinDriver.dll" "$top"/bindings/*.cs >"$work/mcs.log" 2>&1 ||
+  { echo "the zip's C# binding does not compile:"; cat "$work/mcs.log"; exit 1; }
 
 identity=$(bash "$here/../windows/wine-run.sh" "$top/bin/tovrin.exe" --sim idn | tr -d '\r')
 [ "$identity" = "TOVRIN,SIMULATED METER,0,1.0" ] ||
