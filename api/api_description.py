@@ -32,6 +32,16 @@ GPIB_ERROR_NAME = re.compile(r"^E[A-Z]{3}$")
 PLACEHOLDER = re.compile(r"\{[^}]*\}")
 PLACEHOLDERS = {"{n}", "{nth}"}
 GUID = re.compile(r"^\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}$")
+# The choices of tovrin_init_gpib's timeout: the gpib_timeouts table as an enum.
+GPIB_TIMEOUT_ENUM = "GpibTimeout"
+# The parameter kinds that may carry bounds, and what their bounds are.
+BOUNDED_TYPES = {"int": (int,), "double": (int, float)}
+# A spelling of a choice: printable ASCII without blanks ("16.7", "ohm-per-m").
+WORD = re.compile(r"^[!-~]+$")
+# The documentation of a function (sentences) and of a parameter (a phrase):
+# the bindings' doc comments, so they fit a tooltip.
+FUNCTION_DOC_MAX = 300
+PARAM_DOC_MAX = 120
 
 
 class DescriptionError(Exception):
@@ -69,6 +79,23 @@ def _check_param(types, function, param, names):
         _require(isinstance(length, int) and length > 0, where, "length must be a positive number")
     else:
         _require(length is None, where, "only arrays have a length")
+    _check_doc(where, param.get("doc"), PARAM_DOC_MAX, sentence=False)
+
+
+def _check_doc(where, text, limit, sentence):
+    """A doc text lands in C#, VBA and Python comments and in XML: one line
+    of printable ASCII, nothing that ends a comment or escapes."""
+    _require(isinstance(text, str) and text.strip() == text and text, where,
+             "needs its \"doc\" text, without blanks around it")
+    _require(len(text) <= limit, where, f"doc of {len(text)} characters, at most {limit}")
+    _require(all(" " <= c <= "~" for c in text), where, "doc must be printable ASCII")
+    for bad in ("*/", "`", "\\"):
+        _require(bad not in text, where, f"doc must not hold {bad!r}")
+    if sentence:
+        _require(text[0].isupper() and text.endswith("."), where,
+                 "a function's doc is sentences: a capital first, a full stop last")
+    else:
+        _require(not text.endswith("."), where, "a parameter's doc is a phrase, without a full stop")
 
 
 def _check_function(types, group, function, seen):
@@ -76,6 +103,7 @@ def _check_function(types, group, function, seen):
     _require(re.match(r"^tovrin_[A-Za-z0-9_]+$", where), where, "name must start with tovrin_")
     _require(where not in seen, where, "function listed twice")
     _require(isinstance(function.get("help"), str) and function["help"], where, "help text missing")
+    _check_doc(where, function.get("doc"), FUNCTION_DOC_MAX, sentence=True)
     _require(function.get("params"), where, "no parameters")
     _require(bool(function.get("extension")) == bool(group.get("extension")), where,
              "extension flag differs from its group's")
@@ -192,6 +220,84 @@ def _check_gpib_timeouts(desc):
         previous = seconds
 
 
+def _is_number(value, kinds):
+    return isinstance(value, kinds) and not isinstance(value, bool)
+
+
+def _check_enums(desc):
+    constants = {c["name"]: c["value"] for c in desc["constants"]}
+    seen = set()
+    for entry in desc["enums"]:
+        name = entry.get("name", "")
+        where = f"enum {name or '?'}"
+        _require(IDENTIFIER.match(name), where, "name is not an identifier")
+        _require(name != GPIB_TIMEOUT_ENUM, where,
+                 f"{GPIB_TIMEOUT_ENUM} is the gpib_timeouts table; it needs no entry")
+        _require(name not in seen, where, "enum listed twice")
+        seen.add(name)
+        _require(isinstance(entry.get("help"), str) and entry["help"], where, "help text missing")
+        _require(entry.get("values"), where, "no values")
+        members, values = set(), {}
+        # Names first, so that a word is blamed on the member that lists it.
+        spellings = {m.get("name", "").lower(): m.get("name") for m in entry["values"]}
+        for member in entry["values"]:
+            mname = member.get("name", "")
+            mwhere = f"{where}.{mname or '?'}"
+            _require(IDENTIFIER.match(mname), mwhere, "name is not an identifier")
+            _require(spellings[mname.lower()] == mname, mwhere,
+                     f"name differs only in letter case from {spellings[mname.lower()]}")
+            _require(mname not in members, mwhere, "member listed twice")
+            members.add(mname)
+            # A value the header names comes from its constant; one it only
+            # documents (the constant current) is given as a number.
+            _require(("constant" in member) != ("value" in member), mwhere,
+                     "needs either a constant or a value")
+            if "constant" in member:
+                _require(member["constant"] in constants, mwhere,
+                         f"constant {member['constant']!r} is not among the constants")
+                value = constants[member["constant"]]
+            else:
+                value = member["value"]
+                _require(_is_number(value, int) and INT32_MIN <= value <= INT32_MAX, mwhere,
+                         "value must be a 32-bit integer")
+            _require(value not in values, mwhere, f"value {value} is also {values.get(value)}")
+            values[value] = mname
+            words = member.get("words")
+            _require(isinstance(words, list), mwhere, "words must be a list")
+            for word in words:
+                _require(isinstance(word, str) and WORD.match(word), mwhere,
+                         f"word {word!r} is not printable ASCII without blanks")
+                owner = spellings.setdefault(word.lower(), mname)
+                _require(owner == mname, mwhere, f"word {word!r} also names {owner}")
+
+
+def _check_param_values(desc):
+    enums = {e["name"] for e in desc["enums"]} | {GPIB_TIMEOUT_ENUM}
+    used = set()
+    for function in functions(desc):
+        for param in function["params"]:
+            where = f"{function['name']}({param['name']})"
+            kinds = BOUNDED_TYPES.get(param["type"])
+            bounds = [param[key] for key in ("min", "max") if key in param]
+            if "choices" in param:
+                _require(param["type"] == "int", where, "only an int takes choices")
+                _require(not bounds, where, "choices and bounds exclude each other")
+                _require(param["choices"] in enums, where,
+                         f"choices {param['choices']!r} names no enum")
+                used.add(param["choices"])
+            if not bounds:
+                continue
+            _require(kinds is not None and param["direction"] == "in", where,
+                     "only an int or double input has bounds")
+            for bound in bounds:
+                _require(_is_number(bound, kinds) and INT32_MIN <= bound <= INT32_MAX, where,
+                         f"bound {bound!r} is no {param['type']} of 32-bit range")
+            _require(len(bounds) == 1 or param["min"] <= param["max"], where,
+                     "min must not exceed max")
+    unused = sorted(enums - used)
+    _require(not unused, "enums", f"no parameter takes {', '.join(unused)}")
+
+
 def _check_messages(desc):
     # Every value the description documents has its whole message in a
     # caller's buffer; only values nobody documents may need the cut.
@@ -205,7 +311,7 @@ def validate(desc):
     for key in ("library", "dll", "type_library", "type_library_id", "type_library_version",
                 "type_library_help", "constants_module", "constants_help", "types", "groups",
                 "constants", "status_codes", "status_ranges", "status_other_text", "scpi_errors",
-                "gpib_errors", "gpib_timeouts"):
+                "gpib_errors", "gpib_timeouts", "enums"):
         _require(key in desc, "description", f"missing {key!r}")
     _require(GUID.match(desc["type_library_id"]), "type_library_id",
              "must be a GUID in braces, upper case: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}")
@@ -228,6 +334,8 @@ def validate(desc):
     _check_scpi_errors(desc)
     _check_gpib_errors(desc)
     _check_gpib_timeouts(desc)
+    _check_enums(desc)
+    _check_param_values(desc)
     _check_messages(desc)
 
 
@@ -241,6 +349,26 @@ def load(path):
 def functions(desc):
     """Every function in description order, extensions included."""
     return [f for g in desc["groups"] for f in g["functions"]]
+
+
+def enum_members(desc, name):
+    """The members of a choice enum in order, each with name, value and words:
+    an entry of enums, or GpibTimeout (the gpib_timeouts table, each code
+    with its seconds)."""
+    if name == GPIB_TIMEOUT_ENUM:
+        return [{"name": t["name"], "value": t["value"], "words": [], "seconds": t["seconds"]}
+                for t in desc["gpib_timeouts"]]
+    constants = {c["name"]: c["value"] for c in desc["constants"]}
+    entry = next(e for e in desc["enums"] if e["name"] == name)
+    return [{"name": m["name"], "words": m["words"],
+             "value": constants[m["constant"]] if "constant" in m else m["value"]}
+            for m in entry["values"]]
+
+
+def is_flag(param):
+    """An int that takes 0 or 1 and no named choices: off or on."""
+    return (param["type"] == "int" and "choices" not in param
+            and param.get("min") == 0 and param.get("max") == 1)
 
 
 def c_type(desc, param):

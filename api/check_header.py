@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """check_header.py HEADER JSON: fails, naming each difference, when the public
 header and the API description disagree on a function, a parameter (name, C
-type, order), the group a function is declared under, or a constant's or a
-status code's value. (The status section's texts are written from the
-description; update_sections.py --check holds them.)
+type, order), the group a function is declared under, a constant's or a
+status code's value, or an argument's bounds: every "name lo..hi (-n)" and
+"name lo or more (-n)" of a function's documented checks must be the
+parameter's min and max in the description, or the values of its choices.
+(The status section's texts are written from the description;
+update_sections.py --check holds them.)
 
 The header is read as C: comments and preprocessor lines are dropped (the
 group banners are taken from the comments first), then every tovrin_ function
@@ -18,6 +21,10 @@ import api_description
 
 BANNER = re.compile(r"/\*\s*=+\s*\n\s*\*\s*(?P<title>[^\n]*?)\s*\n\s*\*\s*=+\s*\*/")
 DECLARATION_PREFIX = ["TOVRIN_API", "int", "TOVRIN_CALL"]
+NUMBER = r"-?\d+(?:\.\d+)?"
+# "averaging 1..255 (-4", "maxValues 0 or more (-2": a check with its code.
+DOCUMENTED_RANGE = re.compile(rf"\b([A-Za-z_]\w*) ({NUMBER})\.\.({NUMBER}) \(-\d")
+DOCUMENTED_LOWER = re.compile(rf"\b([A-Za-z_]\w*) ({NUMBER}) or more \(-\d")
 ENUMERATOR = re.compile(r"\s*([A-Za-z_]\w*)\s*(?:=\s*(-?\s*(?:0[xX][0-9a-fA-F]+|\d+)))?\s*")
 
 
@@ -69,8 +76,24 @@ class Header:
                 self.problems.append(f"{where}: not a plain declaration ending in ';'")
             params = [self._param(p, where) for p in self._split_params(match.end(), close)]
             found.append({"name": name, "params": params, "line": self.line(pos),
-                          "group": self.group_at(pos)})
+                          "group": self.group_at(pos), "bounds": self._bounds(start, pos)})
         return found
+
+    def _bounds(self, start, pos):
+        """{parameter: (lo, hi or None)} from the checks the doc comment
+        between start and pos documents."""
+        opening = self.text.rfind("/**", start, pos)
+        if opening < 0:
+            return {}
+        doc = self.text[opening + 3:self.text.find("*/", opening)]
+        doc = " ".join(line.strip().lstrip("*") for line in doc.splitlines())
+        doc = " ".join(doc.split())
+        checks = doc[doc.find("Checks"):] if "Checks" in doc else ""
+        bounds = {m.group(1): (float(m.group(2)), float(m.group(3)))
+                  for m in DOCUMENTED_RANGE.finditer(checks)}
+        for m in DOCUMENTED_LOWER.finditer(checks):
+            bounds.setdefault(m.group(1), (float(m.group(2)), None))
+        return bounds
 
     def _split_params(self, begin, end):
         inside = self.code[begin:end].strip()
@@ -146,6 +169,7 @@ def compare_params(desc, group, function, declared):
         problems.append(f"line {line}: {name} is declared under '{declared['group']}', "
                         f"the description puts it in '{group['name']}'")
     want, have = function["params"], declared["params"]
+    problems += compare_bounds(desc, function, declared)
     if len(want) != len(have):
         problems.append(f"line {line}: {name} has {len(have)} parameters in the header, "
                         f"{len(want)} in the description")
@@ -157,6 +181,33 @@ def compare_params(desc, group, function, declared):
         if expected_c != h["c"]:
             problems.append(f"line {line}: {name} parameter {index} ({w['name']}) has C type "
                             f"'{h['c']}', the description's {w['type']} needs '{expected_c}'")
+    return problems
+
+
+def bound_text(lo, hi):
+    def number(value):
+        return f"{value:g}" if value is not None else "?"
+    return f"{number(lo)}..{number(hi)}" if hi is not None else f"{number(lo)} or more"
+
+
+def compare_bounds(desc, function, declared):
+    name, line = function["name"], declared["line"]
+    problems = []
+    params = {p["name"]: p for p in function["params"]}
+    for pname, (lo, hi) in declared["bounds"].items():
+        param = params.get(pname)
+        if param is None:
+            continue
+        where = f"line {line}: {name}({pname}): the header checks {bound_text(lo, hi)}"
+        if "choices" in param:
+            values = sorted(m["value"] for m in api_description.enum_members(desc, param["choices"]))
+            if hi is None or values != list(range(int(lo), int(hi) + 1)):
+                problems.append(f"{where}, the choices {param['choices']} hold {values}")
+        elif "min" not in param and "max" not in param:
+            problems.append(f"{where}, the description has no bounds")
+        elif (param.get("min"), param.get("max")) != (lo, hi):
+            problems.append(f"{where}, the description "
+                            f"{bound_text(param.get('min'), param.get('max'))}")
     return problems
 
 

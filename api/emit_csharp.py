@@ -61,12 +61,16 @@ def unchecked_remark(function):
             f"{emit_csharp_wrapper.safe_call(function)}")
 
 
+def sentence(text):
+    return text[:1].upper() + text[1:] + ("" if text.endswith(".") else ".")
+
+
 def function_lines(desc, function):
-    lines = [f"        /// <summary>{escape(function['help'])}</summary>"]
+    lines = [f"        /// <summary>{escape(function['doc'])}</summary>"]
     for param in function["params"]:
         note = param_note(desc, function, param)
-        if note:
-            lines.append(f'        /// <param name="{param["name"]}">{note}</param>')
+        doc = sentence(param["doc"]) + (" " + note if note else "")
+        lines.append(f'        /// <param name="{param["name"]}">{escape(doc)}</param>')
     remark = unchecked_remark(function)
     if remark:
         lines.append(f"        /// <remarks>{escape(remark)}</remarks>")
@@ -90,11 +94,14 @@ def render(desc):
         f"    /// <summary>The functions and constants of {desc['dll']}.</summary>",
         "    public static class Tovrin",
         "    {",
-        f"        // {desc['constants_module']}",
+        f"        // {desc['constants_module']}: tovrin.h documents them; the Meter takes",
+        "        // the argument values as the enums of TovrinEnums.cs.",
+        "#pragma warning disable 1591",
     ]
     out += [f"        public const int {c['name']} = {c['value']};" for c in desc["constants"]]
-    out += ["", "        // Status codes"]
-    out += [f"        public const int {c['name']} = {c['value']};  // {c['text']}"
+    out += ["#pragma warning restore 1591", "", "        // Status codes"]
+    out += [f"        /// <summary>{escape(sentence(c['text']))}</summary>\n"
+            f"        public const int {c['name']} = {c['value']};"
             for c in api_description.status_constants(desc)]
     for group in desc["groups"]:
         out += ["", f"        // {api_description.group_title(group)}"]

@@ -1,39 +1,43 @@
 """TovrinMeter.cs: the safe C# layer over the P/Invoke class of Tovrin.cs.
 
-A caller of Tovrin.cs sizes every text buffer and array itself, and a
-StringBuilder or an int[] one element short lets the library write past it
-into the managed heap. The Meter class sizes each of them from the
-description: a StringBuilder of tovrin_MAX_CMD for a text output, an int[n]
-for an array of n, arrays of the caller's bound for the bounded cooling-curve
-read-out. Outputs come back as return values (several as a small result
-struct), and every status other than TOVRIN_OK becomes a TovrinException.
+A caller of Tovrin.cs sizes every text buffer and array itself, passes
+integers for choices and flags, and an NI-488.2 code for a time-out. The
+Meter speaks .NET instead: methods named as words (csharp_surface.py),
+enums for choices (TovrinEnums.cs), bool for flags, seconds for time-outs,
+every argument checked against the description's bounds and choices before
+the call (an ArgumentException naming the parameter, the value and what is
+allowed), buffers and arrays sized from the description, outputs returned
+(several in a small result type), and every status other than TOVRIN_OK a
+TovrinException. Each method's XML documentation is the description's doc.
 
 Functions whose first parameter is the instrumentID become methods of a
-Meter; one that writes an instrumentID opens a Meter (tovrin_init_gpib ->
-Meter.OpenGpib); tovrin_close closes it; the rest are static methods.
+Meter; one that writes an instrumentID opens a Meter; tovrin_close closes
+it; the rest are static methods. Before each call a Meter makes its own bus
+the calling thread's (tovrin_thread_interface, where the library has it).
 """
 
-from xml.sax.saxutils import escape
-
 import api_description
+import csharp_surface as surface
 import emit_csharp
+import emit_csharp_status as status
+import emit_csharp_wrapper_docs as docs
 import emit_csharp_wrapper_text as text
 
 HANDLE = "instrumentID"
 CLOSER = "tovrin_close"
+THREAD_BUS = "tovrin_thread_interface"
 # What the description cannot say, written by hand in bindings/csharp/.
 HAND_WRITTEN = {
     "tovrin_system_error": "its result is the meter's first error number, not only a status "
-                           "(bindings/csharp/MeterSystemError.cs)",
+                           "(bindings/csharp/MeterSystemError.cs: ReadErrorQueue)",
 }
-# Library texts for an exception, each called only where the library exports it.
+OPENS = {"tovrin_init_gpib": "Gpib", "tovrin_init_serial": "Serial"}
 ERROR_TEXT = "tovrin_error_message"
 ERROR_DETAIL = "tovrin_error_detail"
 
 SCALAR_OUT = {"int_out": "int", "double_out": "double"}
-RESULT_TYPES = {"int_out": "int", "double_out": "double", "buffer": "string",
-                "int_array_out": "int[]", "double_array_out": "double[]"}
 INPUT_TYPES = {"int": "int", "double": "double", "text": "string", "double_array_in": "double[]"}
+OUTPUT_KINDS = {"buffer", "int_out", "double_out", "int_array_out", "double_array_out"}
 
 
 class WrapperError(ValueError):
@@ -45,13 +49,20 @@ def pascal(name):
     return "".join(part[:1].upper() + part[1:] for part in name.split("_") if part)
 
 
+def spec(function):
+    found = surface.METHODS.get(function["name"])
+    if found is None:
+        raise WrapperError(f"{function['name']}: no C# name in csharp_surface.METHODS")
+    return found
+
+
 def method_name(function):
-    name = pascal(function["name"][len("tovrin_"):])
-    if is_factory(function):
-        if not function["name"].startswith("tovrin_init_"):
-            raise WrapperError(f"{function['name']}: writes an instrumentID, but is no tovrin_init_")
-        name = "Open" + name[len("Init"):]
-    return name
+    return spec(function).method
+
+
+def param_name(function, name):
+    renamed = spec(function).params.get(name)
+    return emit_csharp.identifier(renamed or pascal(name)[:1].lower() + pascal(name)[1:])
 
 
 def is_factory(function):
@@ -76,103 +87,141 @@ def safe_call(function):
         return "The Meter leaves this call out: no array can be sized for it beforehand."
     if function["name"] in HAND_WRITTEN:
         return "The Meter makes this call by hand."
+    if function["name"] in surface.INTERNAL:
+        return "The Meter makes this call itself."
     return f"Meter.{method_name(function)} sizes them itself."
 
 
+def bounds(param):
+    """The allowed values of a bounded input, in words, or None."""
+    low, high = param.get("min"), param.get("max")
+    if low is not None and high is not None:
+        return f"{low} to {high}"
+    if low is not None:
+        return f"{low} or more"
+    if high is not None:
+        return f"at most {high}"
+    return None
+
+
+def refusal(param):
+    """What a value outside the bounds is, in words: "outside 1 to 255"."""
+    low, high = param.get("min"), param.get("max")
+    if low is not None and high is not None:
+        return f"outside {low} to {high}"
+    return f"below {low}" if low is not None else f"above {high}"
+
+
+def literal(value, kind):
+    if kind == "double":
+        return repr(float(value))
+    return str(value)
+
+
+def empty_plan():
+    return {"params": [], "checks": [], "locals": [], "args": [], "results": [], "docs": [],
+            "count": None}
+
+
 def plan(desc, function):
-    """How the wrapper calls the function: method parameters, prologue
-    lines, call arguments and results, each in parameter order."""
-    kinds = {p["name"]: p for p in function["params"]}
+    """How the Meter calls the function: method parameters, checks, locals,
+    call arguments, results and parameter docs, each in parameter order."""
+    params = function["params"]
+    kinds = {p["name"]: p for p in params}
     counted_in = {}  # count parameter -> the first array it counts
-    for p in function["params"]:
+    for p in params:
         if p["type"] == "double_array_in" and isinstance(p.get("length"), str):
             counted_in.setdefault(p["length"], p["name"])
-    array_rooms = {p["length"] for p in function["params"] if p["type"] == "double_array_out"}
-    # A text output may name the parameter that gives its size.
-    buffer_rooms = {p["length"] for p in function["params"]
-                    if p["type"] == "buffer" and isinstance(p.get("length"), str)}
-    rooms = array_rooms | buffer_rooms
-    counts = [p["name"] for p in function["params"] if p["type"] == "int_out"
-              and p["name"] != HANDLE] if array_rooms else []
+    array_rooms = {p["length"] for p in params if p["type"] == "double_array_out"}
+    counts = [p["name"] for p in params if p["type"] == "int_out" and p["name"] != HANDLE]
     if array_rooms and len(counts) != 1:
         raise WrapperError(f"{function['name']}: bounded output arrays need one int_out count")
-    record_count = counts[0] if counts else None
-    step = {"params": [], "checks": [], "locals": [], "args": [], "results": [], "docs": []}
-    for index, param in enumerate(function["params"]):
+    step = empty_plan()
+    step["count"] = counts[0] if array_rooms else None
+    defaults = spec(function).defaults
+    for index, param in enumerate(params):
         name, kind = param["name"], param["type"]
-        ident = emit_csharp.identifier(name)
-        if kind not in INPUT_TYPES and kind not in RESULT_TYPES:
+        ident = param_name(function, name)
+        if kind not in INPUT_TYPES and kind not in OUTPUT_KINDS:
             raise WrapperError(f"{function['name']}({name}): no wrapper for kind {kind!r}")
         if index == 0 and is_instance(function):
-            step["locals"].append(f"int {ident} = Slot();")
+            step["locals"].append(f"int {ident} = Select();")
             step["args"].append(ident)
         elif name in counted_in:
-            step["args"].append(f"{emit_csharp.identifier(counted_in[name])}.Length")
+            first = param_name(function, counted_in[name])
+            step["args"].append(f"{first}.Length")
         elif kind in INPUT_TYPES:
-            step["params"].append(f"{INPUT_TYPES[kind]} {ident}")
-            step["args"].append(ident)
-            step["checks"] += input_checks(function, param, counted_in, rooms)
-            step["docs"].append((name, input_note(function, param, rooms)))
-        elif kind == "buffer":
-            size = param.get("length", "Tovrin.tovrin_MAX_CMD")
-            if isinstance(size, str) and size in kinds:
-                if kinds[size]["type"] != "int":
-                    raise WrapperError(f"{function['name']}({name}): sized by a non-int parameter")
-                size = emit_csharp.identifier(size)
-            step["locals"].append(f"var {ident} = new StringBuilder({size});")
-            step["args"].append(ident)
-            step["results"].append((name, "string", f"{ident}.ToString()"))
-        elif kind in SCALAR_OUT:
-            step["locals"].append(f"{SCALAR_OUT[kind]} {ident};")
-            step["args"].append(f"out {ident}")
-            if name != record_count and not (name == HANDLE and is_factory(function)):
-                step["results"].append((name, SCALAR_OUT[kind], ident))
-        elif kind == "int_array_out":
-            step["locals"].append(f"var {ident} = new int[{param['length']}];")
-            step["args"].append(ident)
-            step["results"].append((name, "int[]", ident))
-        else:  # double_array_out, bounded by an int parameter
-            room = emit_csharp.identifier(param["length"])
-            step["locals"].append(f"var {ident} = new double[{room}];")
-            step["args"].append(ident)
-            count = emit_csharp.identifier(record_count)
-            step["results"].append((name, "double[]", f"Fit({ident}, {count})"))
+            add_input(desc, function, param, ident, counted_in, defaults.get(name), step)
+        else:
+            add_output(function, param, ident, kinds, step)
     return step
 
 
-def input_checks(function, param, counted_in, rooms):
+def add_input(desc, function, param, ident, counted_in, default, step):
     name, kind = param["name"], param["type"]
-    ident = emit_csharp.identifier(name)
-    if kind == "text":
-        return [f'RequireText({ident}, "{name}");']
-    if kind == "int" and name in rooms:
-        return [f'RequireRoom({ident}, "{name}");']
-    if kind != "double_array_in":
-        return []
+    where = f'"{ident}"'
+    ctype = INPUT_TYPES[kind]
+    arg = ident
+    if "choices" in param:
+        ctype = surface.ENUM_NAMES.get(param["choices"], param["choices"])
+        step["checks"].append(f"CheckChoice({ident}, {where});")
+        arg = f"(int){ident}"
+    elif api_description.is_flag(param):
+        ctype = "bool"
+        arg = f"Flag({ident})"
+    elif bounds(param):
+        low = literal(param["min"], kind) if "min" in param else f"{ctype}.MinValue"
+        high = literal(param["max"], kind) if "max" in param else f"{ctype}.MaxValue"
+        step["checks"].append(f'CheckRange({ident}, {low}, {high}, {where}, "{refusal(param)}");')
+    elif kind == "text":
+        step["checks"].append(f"RequireText({ident}, {where});")
+    elif kind == "double_array_in":
+        step["checks"].append(array_check(function, param, ident, counted_in))
+    declared = f"{ctype} {ident}"
+    if default is not None:
+        declared += f" = {default}"
+    step["params"].append(declared)
+    step["args"].append(arg)
+    step["docs"].append((ident, docs.input_doc(function, param, ctype)))
+
+
+def array_check(function, param, ident, counted_in):
     length = param["length"]
     if isinstance(length, int):
-        return [f'RequireArray({ident}, {length}, "{name}");']
-    first = emit_csharp.identifier(counted_in[length])
+        return f'RequireArray({ident}, {length}, {length}, "{ident}");'
+    count = next(p for p in function["params"] if p["name"] == length)
+    first = param_name(function, counted_in[length])
     if first == ident:
-        return [f'RequireArray({ident}, -1, "{name}");']
-    return [f'RequireArray({ident}, {first}.Length, "{name}");']
+        return f'RequireArray({ident}, {count.get("min", 0)}, int.MaxValue, "{ident}");'
+    return f'RequireArray({ident}, {first}.Length, {first}.Length, "{ident}");'
 
 
-def input_note(function, param, rooms):
+def add_output(function, param, ident, kinds, step):
     name, kind = param["name"], param["type"]
-    if kind == "text":
-        return "Not null."
-    if kind == "int" and name in rooms:
-        return "The room of the outputs it sizes: at most this many elements (0 or more)."
-    if kind != "double_array_in":
-        return None
-    length = param["length"]
-    if isinstance(length, int):
-        return f"Exactly {length} values."
-    first = next(p["name"] for p in function["params"]
-                 if p.get("length") == length and p["type"] == "double_array_in")
-    return "The values; their count is passed on." if first == name else \
-        f"As many values as {first}."
+    if kind == "buffer":
+        size = param.get("length", "Tovrin.tovrin_MAX_CMD")
+        if isinstance(size, str) and size in kinds:
+            size = param_name(function, size)
+        step["locals"].append(f"var {ident} = new StringBuilder({size});")
+        step["args"].append(ident)
+        step["results"].append((name, "string", f"{ident}.ToString()"))
+    elif kind in SCALAR_OUT:
+        step["locals"].append(f"{SCALAR_OUT[kind]} {ident};")
+        step["args"].append(f"out {ident}")
+        if name != step["count"] and not (name == HANDLE and is_factory(function)):
+            step["results"].append((name, SCALAR_OUT[kind], ident))
+    elif kind == "int_array_out":
+        step["locals"].append(f"var {ident} = new int[{param['length']}];")
+        step["args"].append(ident)
+        step["results"].append((name, "int[]", ident))
+    else:  # double_array_out, bounded by an int parameter
+        room = param_name(function, param["length"])
+        step["locals"].append(f"var {ident} = new double[{room}];")
+        step["args"].append(ident)
+        count = param_name(function, step["count"])
+        step["results"].append((name, "double[]", f"Fit({ident}, {count})"))
+    if name in spec(function).drop:
+        step["results"] = [r for r in step["results"] if r[0] != name]
 
 
 def result_type(function, step):
@@ -180,80 +229,91 @@ def result_type(function, step):
         return "void"
     if len(step["results"]) == 1:
         return step["results"][0][1]
-    return method_name(function) + "Result"
+    result = spec(function).result
+    if result not in surface.RESULTS:
+        raise WrapperError(f"{function['name']}: {len(step['results'])} outputs need a result "
+                           f"type from csharp_surface.RESULTS")
+    return result
 
 
-def doc_lines(function, step, indent):
-    lines = [f"{indent}/// <summary>{escape(function['help'])} ({function['name']}).</summary>"]
-    for name, note in step["docs"]:
-        if note:
-            lines.append(f'{indent}/// <param name="{name}">{escape(note)}</param>')
-    return lines
+def call_line(function, step):
+    return f'Check("{function["name"]}", Tovrin.{function["name"]}({", ".join(step["args"])}));'
 
 
 def method_lines(desc, function):
     step = plan(desc, function)
-    name, call = function["name"], function["name"]
+    if function["name"] == CLOSER:
+        if step["params"] or step["results"]:
+            raise WrapperError(f"{CLOSER}: expected to take the instrumentID alone")
+        return text.CLOSER.substitute(function=CLOSER, doc=docs.summary(function)).splitlines()
+    if is_factory(function):
+        return factory_lines(desc, function, step)
     static = "" if is_instance(function) else "static "
     returns = result_type(function, step)
-    body = step["checks"] + step["locals"]
-    invoke = f'Check("{name}", Tovrin.{call}({", ".join(step["args"])}));'
-    if is_factory(function):
-        returns, static = "Meter", "static "
-        body += [invoke, f"var meter = new Meter({HANDLE});"]
-        body += [f"meter.{pascal(r[0])} = {r[2]};" for r in step["results"]]
-        body.append("return meter;")
-    elif name == CLOSER:
-        return closer_lines(function, step)
-    else:
-        body.append(invoke)
-        if returns == "void":
-            pass
-        elif len(step["results"]) == 1:
-            body.append(f"return {step['results'][0][2]};")
-        else:
-            body.append(f"return new {returns}({', '.join(r[2] for r in step['results'])});")
-    lines = doc_lines(function, step, "        ")
+    body = list(step["checks"])
+    if spec(function).gpib_only:
+        body.append(f'RequireGpib("{method_name(function)}");')
+    body += step["locals"] + [call_line(function, step)]
+    if returns != "void" and len(step["results"]) == 1:
+        body.append(f"return {step['results'][0][2]};")
+    elif returns != "void":
+        body.append(f"return new {returns}({', '.join(r[2] for r in step['results'])});")
+    lines = docs.method_docs(function, step, returns)
     lines.append(f"        public {static}{returns} {method_name(function)}"
                  f"({', '.join(step['params'])})")
-    lines.append("        {")
-    lines += ["            " + line for line in body]
-    lines.append("        }")
-    return lines
+    return lines + ["        {"] + ["            " + line for line in body] + ["        }"]
 
 
-def closer_lines(function, step):
-    if step["params"] or step["results"]:
-        raise WrapperError(f"{CLOSER}: expected to take the instrumentID alone")
-    return text.CLOSER.substitute(function=CLOSER, help=escape(function["help"])).splitlines()
+def factory_lines(desc, function, step):
+    """An open: the Meter with its bus and the outputs as properties. A GPIB
+    time-out (choices GpibTimeout) gets a second form in seconds."""
+    bus = OPENS.get(function["name"])
+    if bus is None:
+        raise WrapperError(f"{function['name']}: writes an instrumentID, but opens no known bus")
+    properties = {name: surface.PROPERTIES[name][0] for name, _, _ in step["results"]}
+    body = step["checks"] + step["locals"] + [call_line(function, step)]
+    body.append(f"var meter = new Meter({HANDLE}, Bus.{bus});")
+    body += [f"meter.{properties[name]} = {value};" for name, _, value in step["results"]]
+    body.append("return meter;")
+    name = method_name(function)
+    timeout = next((p for p in function["params"]
+                    if p.get("choices") == api_description.GPIB_TIMEOUT_ENUM), None)
+    params = list(step["params"])
+    lines = []
+    if timeout is not None:
+        ident = param_name(function, timeout["name"])
+        # The code form takes no default: a call without one is the seconds form.
+        position = next(i for i, p in enumerate(params) if p.startswith("GpibTimeout "))
+        params[position] = params[position].split(" = ")[0]
+        params = [p.split(" = ")[0] for p in params[:position]] + params[position:]
+        seconds = [p if not p.startswith("GpibTimeout ") else
+                   f"double {ident}Seconds = {p.split(' = ')[1]}" for p in step["params"]]
+        passed = [p.split(" = ")[0].split(" ")[1] for p in step["params"]]
+        passed[position] = f'GpibTimeouts.AtLeast({ident}Seconds, "{ident}Seconds")'
+        lines += docs.factory_docs(function, step, seconds=True)
+        lines.append(f"        public static Meter {name}({', '.join(seconds)})")
+        lines += ["        {", f"            return {name}({', '.join(passed)});", "        }", ""]
+    lines += docs.factory_docs(function, step, seconds=False)
+    lines.append(f"        public static Meter {name}({', '.join(params)})")
+    return lines + ["        {"] + ["            " + line for line in body] + ["        }"]
 
 
-def result_struct(function, step):
-    name = result_type(function, step)
-    params = ", ".join(f"{t} {emit_csharp.identifier(n)}" for n, t, _ in step["results"])
-    lines = ["", f"    /// <summary>What Meter.{method_name(function)} returns.</summary>",
-             f"    public struct {name}", "    {"]
-    for n, t, _ in step["results"]:
-        lines.append(f"        /// <summary>The call's {n}.</summary>")
-        lines.append(f"        public readonly {t} {pascal(n)};")
-    lines += ["", f"        public {name}({params})", "        {"]
-    lines += [f"            this.{pascal(n)} = {emit_csharp.identifier(n)};"
-              for n, _, _ in step["results"]]
-    lines += ["        }", "    }"]
-    return lines
+def result_struct(name):
+    summary, fields = surface.RESULTS[name]
+    seen = {}
+    for field, doc in fields.values():
+        seen.setdefault(field, doc)
+    return text.result_type(name, summary, seen)
 
 
 def meter_properties(desc, factories):
-    """The outputs of the opening calls other than the instrumentID."""
-    found = {}
-    for function in factories:
-        for name, kind, _ in plan(desc, function)["results"]:
-            if found.setdefault(name, kind) != kind:
-                raise WrapperError(f"{function['name']}({name}): another type in another open")
     lines = []
-    for name, kind in found.items():
-        lines.append(f"        /// <summary>The {name} the open returned.</summary>")
-        lines.append(f"        public {kind} {pascal(name)} {{ get; private set; }}")
+    for name in dict.fromkeys(n for f in factories for n, _, _ in plan(desc, f)["results"]):
+        if name not in surface.PROPERTIES:
+            raise WrapperError(f"{name}: an output of an open needs a property in PROPERTIES")
+        prop, doc = surface.PROPERTIES[name]
+        lines += [f"        /// <summary>{doc}.</summary>",
+                  f"        public string {prop} {{ get; private set; }}"]
     return lines
 
 
@@ -264,46 +324,22 @@ def check_constants(desc):
                            "buffer type's min_length")
 
 
-def cs_string(value):
-    return '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
-
-
-def status_lines(desc):
-    rows = api_description.status_rows(desc)
-    names = [f"                case {r['value']}: return "
-             f"{cs_string(api_description.short_status_name(r['name']))};"
-             for r in rows if r["kind"] == "code"]
-    texts = [f"                case {r['value']}: return {cs_string(r['text'])};"
-             for r in rows if r["kind"] == "code"]
-    ranges = [f"            if (status >= {r['first']} && status <= {r['last']}) "
-              f"return {cs_string(r['text'])};" for r in rows if r["kind"] == "range"]
-    other = next(r["text"] for r in rows if r["kind"] == "other")
-    return text.STATUS.substitute(dll=desc["dll"], names="\n".join(names), texts="\n".join(texts),
-                              ranges="\n".join(ranges), other=cs_string(other))
-
-
-def library_text_lines(desc):
-    present = {f["name"] for f in api_description.functions(desc)}
-    message = (text.LIBRARY_MESSAGE.substitute(function=ERROR_TEXT) if ERROR_TEXT in present
-               else text.NO_LIBRARY_MESSAGE)
-    detail = (text.LIBRARY_DETAIL.substitute(function=ERROR_DETAIL) if ERROR_DETAIL in present
-              else text.NO_LIBRARY_DETAIL)
-    return message + detail
-
-
 def render(desc):
     check_constants(desc)
     functions = api_description.functions(desc)
+    present = {f["name"] for f in functions}
     left_out = [(f["name"], HAND_WRITTEN[f["name"]]) for f in functions if f["name"] in HAND_WRITTEN]
     left_out += [(f["name"], f"the call alone knows the length of {', '.join(unbounded_arrays(f))}")
                  for f in functions if unbounded_arrays(f) and f["name"] not in HAND_WRITTEN]
+    left_out += [(f["name"], "the Meter calls it itself before each call")
+                 for f in functions if f["name"] in surface.INTERNAL]
     wrapped = [f for f in functions if f["name"] not in dict(left_out)]
-    out = [text.PROLOGUE, status_lines(desc), text.EXCEPTION.substitute(dll=desc["dll"]),
-           library_text_lines(desc).rstrip("\n"), "    }"]
-    for function in wrapped:
-        step = plan(desc, function)
-        if len(step["results"]) > 1 and not is_factory(function):
-            out += result_struct(function, step)
+    results = dict.fromkeys(result_type(f, plan(desc, f)) for f in wrapped)
+    out = [text.PROLOGUE, status.status_lines(desc), status.EXCEPTION.substitute(dll=desc["dll"]),
+           status.library_text_lines(present, ERROR_TEXT, ERROR_DETAIL).rstrip("\n"), "    }"]
+    for name in results:
+        if name in surface.RESULTS:
+            out += result_struct(name)
     out += ["", text.METER_HEAD.substitute(dll=desc["dll"]).rstrip("\n")]
     out += [""] + [f"        // {name}: not here; {why}." for name, why in left_out]
     out += [""] + meter_properties(desc, [f for f in wrapped if is_factory(f)])
@@ -315,5 +351,6 @@ def render(desc):
             if index:
                 out.append("")
             out += method_lines(desc, function)
+    out += ["", text.thread_bus_lines(THREAD_BUS in present, THREAD_BUS).rstrip("\n")]
     out += ["", text.METER_HELPERS.rstrip("\n"), "    }", "}", ""]
     return "\n".join(out)

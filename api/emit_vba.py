@@ -1,11 +1,13 @@
 """Tovrin.bas: Declare statements and constants for VBA (Office macros).
 
-The declarations are written twice, with PtrSafe under VBA7 (32- and 64-bit
+The argument values come twice: as the constants of tovrin.h and as Enums
+named as in C# (MeasurementRange, GpibTimeout). The declarations are written twice, with PtrSafe under VBA7 (32- and 64-bit
 Office 2010 and later) and without it for older hosts. The file uses CR LF:
 the VBA editor misreads a module imported with bare line feeds.
 """
 
 import api_description
+import emit_csharp_enums
 
 # VBA spelling of each parameter kind: passing mode and type.
 VBA_TYPES = {
@@ -41,11 +43,35 @@ def checked(name):
     return name
 
 
+def enums(desc):
+    """Each choice as a VBA Enum, named as in C# (MeasurementRange, GpibTimeout):
+    (name, help, [(member, value)]). VBA knows an Enum's members without
+    their Enum's name, so each member carries it: MeasurementRangeR2m."""
+    found = []
+    for name, help_text in [(e["name"], e["help"]) for e in desc["enums"]] + [
+            (api_description.GPIB_TIMEOUT_ENUM, "the NI-488.2 time-out codes of tovrin_init_gpib")]:
+        vba_name = emit_csharp_enums.enum_name(name)
+        members = [(vba_name + emit_csharp_enums.member_name(m["name"]), m["value"])
+                   for m in api_description.enum_members(desc, name)]
+        found.append((vba_name, help_text, members))
+    return found
+
+
+def enum_lines(desc):
+    lines = []
+    for name, help_text, members in enums(desc):
+        lines += ["", f"' {help_text}", f"Public Enum {checked(name)}"]
+        lines += [f"    {checked(member)} = {value}" for member, value in members]
+        lines.append("End Enum")
+    return lines
+
+
 def module_names_distinct(desc):
     """VBA compares names without case: two module-level names must differ in more than that."""
     seen = {}
     names = [c["name"] for c in desc["constants"] + api_description.status_constants(desc)]
     names += [f["name"] for f in api_description.functions(desc)]
+    names += [n for name, _, members in enums(desc) for n in [name] + [m for m, _ in members]]
     for name in names:
         if name.lower() in seen:
             raise VbaNameError(f"{name} and {seen[name.lower()]} are one name in VBA")
@@ -105,6 +131,7 @@ def render(desc):
     out += ["", "' Status codes"]
     out += [f"Public Const {checked(c['name'])} As Long = {c['value']}  ' {c['text']}"
             for c in api_description.status_constants(desc)]
+    out += enum_lines(desc)
     out += ["", "#If VBA7 Then"]
     out += declarations(desc, ptr_safe=True)
     out += ["", "#Else"]

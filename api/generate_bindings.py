@@ -2,8 +2,8 @@
 """Writes what is generated from the API description.
 
   generate_bindings.py JSON OUTDIR
-      the bindings: Tovrin.cs (C# P/Invoke), TovrinMeter.cs (the safe C#
-      layer over it), Tovrin.bas (VBA Declare
+      the bindings: Tovrin.cs (C# P/Invoke), TovrinMeter.cs and
+      TovrinEnums.cs (the safe C# layer over it), Tovrin.bas (VBA Declare
       statements), tovrin_api_table.h (constexpr tables for C++ tools) and
       tovrin_status_texts.h (status names and texts for C++). The same files
       are kept in api/generated/; check_generated.py tells when those are stale.
@@ -13,7 +13,7 @@
       its import library is written from (cmake/windows_exports.cmake).
 
   generate_bindings.py --python JSON PACKAGE_DIR
-      the Python package's generated modules, _prototypes.py and _api_data.py,
+      the Python package's generated modules, _prototypes.py, _api_data.py and _enums.py,
       committed in bindings/python/tovrin/ (check_generated.py --python).
 """
 
@@ -24,6 +24,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 import api_description
 import emit_cpp_table
 import emit_csharp
+import emit_csharp_enums
 import emit_csharp_wrapper
 import emit_def
 import emit_python
@@ -32,6 +33,7 @@ import emit_vba
 
 EMITTERS = {
     "Tovrin.cs": emit_csharp.render,
+    "TovrinEnums.cs": emit_csharp_enums.render,
     "Tovrin.bas": emit_vba.render,
     "tovrin_api_table.h": emit_cpp_table.render,
     "tovrin_status_texts.h": emit_status_texts.render,
@@ -43,6 +45,7 @@ EMITTERS = {
 PYTHON_EMITTERS = {
     "_prototypes.py": emit_python.render_prototypes,
     "_api_data.py": emit_python.render_data,
+    "_enums.py": emit_python.render_enums,
 }
 
 USAGE = ("usage: generate_bindings.py JSON OUTDIR\n"

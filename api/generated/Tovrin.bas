@@ -87,6 +87,108 @@ Public Const TOVRIN_COM_ERR_CONFIG As Long = -106  ' serial port: baud rate, 8N1
 Public Const TOVRIN_COM_ERR_PORT As Long = -107  ' serial port: COM port number outside 1 to 4; or SCPI -107 (Command error)
 Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time-out, count or baud rate; or SCPI -108 Parameter not allowed
 
+' range of tovrin_config_meas_mode: the full scale of the range in ohm
+Public Enum MeasurementRange
+    MeasurementRangeAuto = 0
+    MeasurementRangeR200u = 1
+    MeasurementRangeR2m = 2
+    MeasurementRangeR20m = 3
+    MeasurementRangeR200m = 4
+    MeasurementRangeR2 = 5
+    MeasurementRangeR20 = 6
+    MeasurementRangeR200 = 7
+    MeasurementRangeR2k = 8
+    MeasurementRangeR20k = 9
+End Enum
+
+' resolution of tovrin_config_meas_mode: the digits of a reading
+Public Enum Resolution
+    ResolutionLow = 0
+    ResolutionMedium = 1
+    ResolutionHigh = 2
+End Enum
+
+' measurementMode of tovrin_config_meas_mode: one measurement per start, or repeated
+Public Enum MeasurementMode
+    MeasurementModeSingle = 0
+    MeasurementModeRepetition = 1
+End Enum
+
+' frequency of tovrin_config_meas_sequence: the line frequency, 16.7 Hz, 50 Hz or 60 Hz
+Public Enum Frequency
+    FrequencyHz16 = 0
+    FrequencyHz50 = 1
+    FrequencyHz60 = 2
+End Enum
+
+' currentShape of tovrin_config_meas_current: the shape of the measuring current
+Public Enum CurrentShape
+    CurrentShapeUnipolar = 0
+    CurrentShapeBipolar = 1
+    CurrentShapeConstant = 2
+End Enum
+
+' currentLevel of tovrin_config_meas_current: the measuring current
+Public Enum CurrentLevel
+    CurrentLevelSmall = 0
+    CurrentLevelMedium = 1
+    CurrentLevelLarge = 2
+End Enum
+
+' loading of tovrin_config_meas_current: the type of the test object
+Public Enum Loading
+    LoadingOhmic = 0
+    LoadingInductive = 1
+End Enum
+
+' measurementGround of tovrin_config_meas_grounding: input low grounded or floating
+Public Enum Ground
+    GroundIntern = 0
+    GroundFloat = 1
+End Enum
+
+' displayMode of tovrin_disp_mode: what the calculated display shows
+Public Enum DisplayMode
+    DisplayModeOhmPerM = 0
+    DisplayModeOhmPerKm = 1
+    DisplayModeOhmPer10ft = 2
+    DisplayModeOhmPerKft = 3
+    DisplayModeDeviation = 4
+    DisplayModeResistivity = 5
+    DisplayModeResistivityByMass = 6
+    DisplayModeConductivity = 7
+    DisplayModeConductivityByMass = 8
+End Enum
+
+' keyboardAccess of tovrin_system_keyboard: what the front panel may change
+Public Enum KeyboardAccess
+    KeyboardAccessFull = 0
+    KeyboardAccessRange = 1
+    KeyboardAccessMeasurement = 2
+End Enum
+
+' the NI-488.2 time-out codes of tovrin_init_gpib
+Public Enum GpibTimeout
+    GpibTimeoutTNone = 0
+    GpibTimeoutT10us = 1
+    GpibTimeoutT30us = 2
+    GpibTimeoutT100us = 3
+    GpibTimeoutT300us = 4
+    GpibTimeoutT1ms = 5
+    GpibTimeoutT3ms = 6
+    GpibTimeoutT10ms = 7
+    GpibTimeoutT30ms = 8
+    GpibTimeoutT100ms = 9
+    GpibTimeoutT300ms = 10
+    GpibTimeoutT1s = 11
+    GpibTimeoutT3s = 12
+    GpibTimeoutT10s = 13
+    GpibTimeoutT30s = 14
+    GpibTimeoutT100s = 15
+    GpibTimeoutT300s = 16
+    GpibTimeoutT1000s = 17
+End Enum
+
 #If VBA7 Then
 
     ' Initialize

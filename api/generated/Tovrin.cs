@@ -9,7 +9,9 @@ namespace TovrinDriver
     /// <summary>The functions and constants of tovrin.dll.</summary>
     public static class Tovrin
     {
-        // DLLConstants
+        // DLLConstants: tovrin.h documents them; the Meter takes
+        // the argument values as the enums of TovrinEnums.cs.
+#pragma warning disable 1591
         public const int TOVRIN_AUTO_RANGE = 0;
         public const int TOVRIN_RANGE_200u = 1;
         public const int TOVRIN_RANGE_2m = 2;
@@ -57,300 +59,468 @@ namespace TovrinDriver
         public const int ACK = 6;
         public const int NAK = 21;
         public const int CR = 13;
+#pragma warning restore 1591
 
         // Status codes
-        public const int TOVRIN_OK = 0;  // success
-        public const int TOVRIN_ERR_OPEN = 220;  // no slot free for the address, or no device descriptor could be opened (or no NI-488.2 library)
-        public const int TOVRIN_ERR_DEVICE_CLEAR = 224;  // the device clear of an open with reset failed
-        public const int TOVRIN_ERR_WRITE = 230;  // writing to the instrument failed
-        public const int TOVRIN_ERR_READ = 231;  // reading from the instrument failed (time-out included)
-        public const int TOVRIN_ERR_NOT_OPEN = 232;  // the instrumentID names no open instrument on the current bus
-        public const int TOVRIN_ERR_ADDRESS = 233;  // setting the GPIB primary address failed
-        public const int TOVRIN_ERR_LOCAL = 234;  // returning the instrument to local control failed
-        public const int TOVRIN_ERR_EOS = 237;  // setting the end-of-string mode failed
-        public const int TOVRIN_ERR_TEXT_TOO_LONG = 238;  // command text (the caller's, or a formatted real) longer than 150 characters; nothing was sent
-        public const int TOVRIN_ERR_TOO_MANY_RECORDS = 239;  // more cooling-curve records than the caller's arrays hold
-        public const int TOVRIN_ERR_LIBRARY_IN_USE = 240;  // the NI-488.2 library cannot be changed while a GPIB instrument is open
-        public const int TOVRIN_ERR_ANSWER_TOO_LONG = 241;  // answer longer than the buffer: the part that fits was kept, the rest read and dropped
-        public const int TOVRIN_ERR_RESERVED_BYTE = 242;  // serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent
-        public const int TOVRIN_ERR_MEAS_TIMEOUT = 243;  // tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped
-        public const int TOVRIN_ERR_RECORD_LIMIT = 244;  // a cooling-curve read-out passed its bound on records or on time in one call
-        public const int TOVRIN_ERR_NO_DECAY = 245;  // tovrin_cool_fit: the recorded curve shows no cooling decay to fit
-        public const int TOVRIN_ERR_MEAS_STOPPED = 246;  // tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched
-        public const int TOVRIN_ERR_BUSY = 247;  // the instrument's tovrin_meas_read is waiting in another thread; stop it first
-        public const int TOVRIN_ERR_NAK_LIMIT = 300;  // serial: the instrument refused a frame with NAK, or an answer failed its block check, too often
-        public const int TOVRIN_ERR_EOT = 301;  // serial: the instrument sent EOT instead of an acknowledgement or an answer
-        public const int TOVRIN_ERR_NOT_MEASURING = 302;  // tovrin_meas_read: the wait ended with no measurement running
-        public const int TOVRIN_ERR_NO_RECORDS = 303;  // tovrin_cool_read_meas: no cooling-curve record could be read
-        public const int TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304;  // a device-dependent error was reported with an empty error queue; the measurement was aborted
-        public const int TOVRIN_ERR_DEVICE_BASE = 300;  // 310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error); measurement aborted
-        public const int TOVRIN_COM_ERR_OPEN = -101;  // serial port: the device could not be opened; or SCPI -101 Invalid character
-        public const int TOVRIN_COM_ERR_NOT_OPEN = -102;  // serial port: the port is not open; or SCPI -102 Syntax error
-        public const int TOVRIN_COM_ERR_TIMEOUT = -103;  // serial port: the operation timed out; or SCPI -103 Invalid separator
-        public const int TOVRIN_COM_ERR_WRITE = -104;  // serial port: writing to the device failed; or SCPI -104 Data type error
-        public const int TOVRIN_COM_ERR_READ = -105;  // serial port: reading failed, or the line hung up; or SCPI -105 GET not allowed
-        public const int TOVRIN_COM_ERR_CONFIG = -106;  // serial port: baud rate, 8N1 or raw mode refused, or no tty; or SCPI -106 (Command error)
-        public const int TOVRIN_COM_ERR_PORT = -107;  // serial port: COM port number outside 1 to 4; or SCPI -107 (Command error)
-        public const int TOVRIN_COM_ERR_ARGUMENT = -108;  // serial port: invalid time-out, count or baud rate; or SCPI -108 Parameter not allowed
+        /// <summary>Success.</summary>
+        public const int TOVRIN_OK = 0;
+        /// <summary>No slot free for the address, or no device descriptor could be opened (or no NI-488.2 library).</summary>
+        public const int TOVRIN_ERR_OPEN = 220;
+        /// <summary>The device clear of an open with reset failed.</summary>
+        public const int TOVRIN_ERR_DEVICE_CLEAR = 224;
+        /// <summary>Writing to the instrument failed.</summary>
+        public const int TOVRIN_ERR_WRITE = 230;
+        /// <summary>Reading from the instrument failed (time-out included).</summary>
+        public const int TOVRIN_ERR_READ = 231;
+        /// <summary>The instrumentID names no open instrument on the current bus.</summary>
+        public const int TOVRIN_ERR_NOT_OPEN = 232;
+        /// <summary>Setting the GPIB primary address failed.</summary>
+        public const int TOVRIN_ERR_ADDRESS = 233;
+        /// <summary>Returning the instrument to local control failed.</summary>
+        public const int TOVRIN_ERR_LOCAL = 234;
+        /// <summary>Setting the end-of-string mode failed.</summary>
+        public const int TOVRIN_ERR_EOS = 237;
+        /// <summary>Command text (the caller's, or a formatted real) longer than 150 characters; nothing was sent.</summary>
+        public const int TOVRIN_ERR_TEXT_TOO_LONG = 238;
+        /// <summary>More cooling-curve records than the caller's arrays hold.</summary>
+        public const int TOVRIN_ERR_TOO_MANY_RECORDS = 239;
+        /// <summary>The NI-488.2 library cannot be changed while a GPIB instrument is open.</summary>
+        public const int TOVRIN_ERR_LIBRARY_IN_USE = 240;
+        /// <summary>Answer longer than the buffer: the part that fits was kept, the rest read and dropped.</summary>
+        public const int TOVRIN_ERR_ANSWER_TOO_LONG = 241;
+        /// <summary>Serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent.</summary>
+        public const int TOVRIN_ERR_RESERVED_BYTE = 242;
+        /// <summary>Tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped.</summary>
+        public const int TOVRIN_ERR_MEAS_TIMEOUT = 243;
+        /// <summary>A cooling-curve read-out passed its bound on records or on time in one call.</summary>
+        public const int TOVRIN_ERR_RECORD_LIMIT = 244;
+        /// <summary>Tovrin_cool_fit: the recorded curve shows no cooling decay to fit.</summary>
+        public const int TOVRIN_ERR_NO_DECAY = 245;
+        /// <summary>Tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched.</summary>
+        public const int TOVRIN_ERR_MEAS_STOPPED = 246;
+        /// <summary>The instrument's tovrin_meas_read is waiting in another thread; stop it first.</summary>
+        public const int TOVRIN_ERR_BUSY = 247;
+        /// <summary>Serial: the instrument refused a frame with NAK, or an answer failed its block check, too often.</summary>
+        public const int TOVRIN_ERR_NAK_LIMIT = 300;
+        /// <summary>Serial: the instrument sent EOT instead of an acknowledgement or an answer.</summary>
+        public const int TOVRIN_ERR_EOT = 301;
+        /// <summary>Tovrin_meas_read: the wait ended with no measurement running.</summary>
+        public const int TOVRIN_ERR_NOT_MEASURING = 302;
+        /// <summary>Tovrin_cool_read_meas: no cooling-curve record could be read.</summary>
+        public const int TOVRIN_ERR_NO_RECORDS = 303;
+        /// <summary>A device-dependent error was reported with an empty error queue; the measurement was aborted.</summary>
+        public const int TOVRIN_ERR_EMPTY_ERROR_QUEUE = 304;
+        /// <summary>310 .. 360: the instrument reported device-dependent error 10 .. 60 (code = 300 + error); measurement aborted.</summary>
+        public const int TOVRIN_ERR_DEVICE_BASE = 300;
+        /// <summary>Serial port: the device could not be opened; or SCPI -101 Invalid character.</summary>
+        public const int TOVRIN_COM_ERR_OPEN = -101;
+        /// <summary>Serial port: the port is not open; or SCPI -102 Syntax error.</summary>
+        public const int TOVRIN_COM_ERR_NOT_OPEN = -102;
+        /// <summary>Serial port: the operation timed out; or SCPI -103 Invalid separator.</summary>
+        public const int TOVRIN_COM_ERR_TIMEOUT = -103;
+        /// <summary>Serial port: writing to the device failed; or SCPI -104 Data type error.</summary>
+        public const int TOVRIN_COM_ERR_WRITE = -104;
+        /// <summary>Serial port: reading failed, or the line hung up; or SCPI -105 GET not allowed.</summary>
+        public const int TOVRIN_COM_ERR_READ = -105;
+        /// <summary>Serial port: baud rate, 8N1 or raw mode refused, or no tty; or SCPI -106 (Command error).</summary>
+        public const int TOVRIN_COM_ERR_CONFIG = -106;
+        /// <summary>Serial port: COM port number outside 1 to 4; or SCPI -107 (Command error).</summary>
+        public const int TOVRIN_COM_ERR_PORT = -107;
+        /// <summary>Serial port: invalid time-out, count or baud rate; or SCPI -108 Parameter not allowed.</summary>
+        public const int TOVRIN_COM_ERR_ARGUMENT = -108;
 
         // Initialize
-        /// <summary>Initialize GPIB</summary>
-        /// <param name="instrumentIDString">StringBuilder with a capacity of at least 150.</param>
+        /// <summary>Opens the instrument at a GPIB primary address: with reset a device clear, *RST and *CLS, then *IDN? and the status enables the measurement wait needs. Makes GPIB the bus of later calls, even when it fails; any failure after the slot was taken releases it.</summary>
+        /// <param name="address">GPIB primary address of the instrument.</param>
+        /// <param name="timeout">NI-488.2 time-out code of every bus read and write.</param>
+        /// <param name="reset">1 resets the instrument while opening.</param>
+        /// <param name="instrumentIDString">Receives the instrument's answer to *IDN?. StringBuilder with a capacity of at least 150.</param>
+        /// <param name="instrumentID">Receives the slot number, 1 to 10, on success only.</param>
         /// <remarks>Unchecked: nothing here sizes instrumentIDString; smaller than noted, the library writes past the end into the managed heap. Meter.OpenGpib sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_init_gpib(int address, int timeout, int reset, StringBuilder instrumentIDString, out int instrumentID);
 
-        /// <summary>Initialize Serial</summary>
-        /// <param name="instrumentIDString">StringBuilder with a capacity of at least 150.</param>
+        /// <summary>Opens the instrument with a group and user address on a COM port: *RST when reset is 1, then *IDN?. Makes RS-232 the bus of later calls, even when it fails; the latest serial open decides the block check for every serial instrument.</summary>
+        /// <param name="COMPort">COM port number.</param>
+        /// <param name="baudRate">Baud rate of the line, 8N1 without flow control.</param>
+        /// <param name="timeout_seconds">Bound of every read and write on the port in seconds; 0 takes what has arrived.</param>
+        /// <param name="blockCheck">1 adds a block check character to every frame.</param>
+        /// <param name="groupAddress">Group address of the instrument.</param>
+        /// <param name="userAddress">User address of the instrument.</param>
+        /// <param name="instrumentIDString">Receives the instrument's answer to *IDN?. StringBuilder with a capacity of at least 150.</param>
+        /// <param name="reset">1 resets the instrument while opening.</param>
+        /// <param name="instrumentID">Receives the slot number, 1 to 10, on success only.</param>
         /// <remarks>Unchecked: nothing here sizes instrumentIDString; smaller than noted, the library writes past the end into the managed heap. Meter.OpenSerial sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_init_serial(int COMPort, int baudRate, double timeout_seconds, int blockCheck, int groupAddress, int userAddress, StringBuilder instrumentIDString, int reset, out int instrumentID);
 
-        /// <summary>Local (GPIB only)</summary>
+        /// <summary>Returns a GPIB instrument to front-panel control (go-to-local); always the GPIB side, sends no message.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_local_gpib(int instrumentID);
 
         // Configure Measurement
-        /// <summary>Measurement Sequence</summary>
+        /// <summary>Sets the line frequency, the aperture, the averaging and the pause between measurements.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="frequency">Line frequency the integration follows.</param>
+        /// <param name="time_base">Aperture (integration time) in line periods.</param>
+        /// <param name="averaging">Number of readings averaged into one.</param>
+        /// <param name="measurementPause">Pause between measurements.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_config_meas_sequence(int instrumentID, int frequency, int time_base, int averaging, int measurementPause);
 
-        /// <summary>Measurement Mode</summary>
+        /// <summary>Sets single or repeated measurement, the range and the resolution.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="measurementMode">One measurement per start, or repeated.</param>
+        /// <param name="range">Full scale of the range, or automatic range search.</param>
+        /// <param name="resolution">Digits of a reading.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_config_meas_mode(int instrumentID, int measurementMode, int range, int resolution);
 
-        /// <summary>Measurement Current</summary>
+        /// <summary>Sets the shape and level of the measuring current and the type of load.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="currentShape">Shape of the measuring current.</param>
+        /// <param name="currentLevel">Level of the measuring current.</param>
+        /// <param name="loading">Ohmic or inductive test object.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_config_meas_current(int instrumentID, int currentShape, int currentLevel, int loading);
 
-        /// <summary>Measurement Grounding</summary>
+        /// <summary>Grounds the input low or lets it float.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="measurementGround">Input low grounded inside the meter or floating.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_config_meas_grounding(int instrumentID, int measurementGround);
 
         // Measure
-        /// <summary>Measure Start</summary>
+        /// <summary>Starts a measurement: clears an end of conversion left by an earlier one, then sends :INIT.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_meas_start(int instrumentID);
 
-        /// <summary>Measure Read</summary>
-        /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
-        /// <remarks>Unchecked: nothing here sizes unit; smaller than noted, the library writes past the end into the managed heap. Meter.MeasRead sizes them itself.</remarks>
+        /// <summary>Waits for the end of the running measurement (at most 360 s) and fetches its reading. A device error aborts the measurement and gives 300 plus the meter's error number; no measurement running gives 302.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="measuredValue">Receives the reading.</param>
+        /// <param name="unit">Receives the reading's unit text, as OHM. StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes unit; smaller than noted, the library writes past the end into the managed heap. Meter.ReadMeasurement sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_meas_read(int instrumentID, out double measuredValue, StringBuilder unit);
 
-        /// <summary>Measure Stop</summary>
+        /// <summary>Aborts a measurement: sends :ABORT.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_meas_stop(int instrumentID);
 
         // Correction
-        /// <summary>Set Temperature Coeff.</summary>
+        /// <summary>Loads one of the ten temperature coefficients of the correction.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="number_ofCoeff">Which coefficient.</param>
+        /// <param name="coeffValueppmk">The coefficient in ppm per kelvin.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_corr_set_tk(int instrumentID, int number_ofCoeff, int coeffValueppmk);
 
-        /// <summary>Correction State</summary>
+        /// <summary>Switches the temperature correction, with an entered (manual) or a measured (automatic) temperature.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="correctionState">1 switches the correction on.</param>
+        /// <param name="correctionType">1 takes the measured temperature, 0 the manual one.</param>
+        /// <param name="manualTemperature">The temperature in degrees Celsius used without the automatic one.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_corr_state(int instrumentID, int correctionState, int correctionType, double manualTemperature);
 
-        /// <summary>Get Current Temperature</summary>
+        /// <summary>Reads the temperature the correction uses.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="currentTemperature">Receives the temperature in degrees Celsius; NaN when the answer holds no number.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_get_temp(int instrumentID, out double currentTemperature);
 
         // Comparator
-        /// <summary>Comparator Reset</summary>
+        /// <summary>Clears the counters of the tolerance comparator.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_comp_reset(int instrumentID);
 
-        /// <summary>Comparator Limit</summary>
+        /// <summary>Switches sorting; switched on, loads the tolerance comparator with its nominal value and limits. The meter's refusal of the limits returns its first queued error.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="comparatorState">1 switches sorting on and loads the limits.</param>
+        /// <param name="barDisplay">1 shows the comparator as a bar.</param>
+        /// <param name="lowerLimit">Lower limit, in ohm or in percent of nominal.</param>
+        /// <param name="upperLimit">Upper limit, in ohm or in percent of nominal.</param>
+        /// <param name="nominal">Nominal value in ohm.</param>
+        /// <param name="unit">1 gives the limits in percent of nominal, 0 in ohm.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_comp_limit(int instrumentID, int comparatorState, int barDisplay, double lowerLimit, double upperLimit, double nominal, int unit);
 
-        /// <summary>Comparator Data</summary>
-        /// <param name="data">Array with at least 4 elements.</param>
-        /// <remarks>Unchecked: nothing here sizes data; smaller than noted, the library writes past the end into the managed heap. Meter.GetCompData sizes them itself.</remarks>
+        /// <summary>Reads the four counters of the tolerance comparator: below, pass, above and total.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="data">Receives the counters below, pass, above, total. Array with at least 4 elements.</param>
+        /// <remarks>Unchecked: nothing here sizes data; smaller than noted, the library writes past the end into the managed heap. Meter.ReadComparatorCounters sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_get_comp_data(int instrumentID, [Out] int[] data);
 
-        /// <summary>Class. Comparator Reset</summary>
+        /// <summary>Clears the counters of the classification comparator.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_class_comp_reset(int instrumentID);
 
-        /// <summary>Class. Comparator Limit</summary>
-        /// <param name="limit18">Array with at least 8 elements.</param>
+        /// <summary>Switches sorting; switched on, loads the classification comparator with its nominal value and eight limits. The meter's refusal of the limits returns its first queued error.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="comparatorState">1 switches sorting on and loads the limits.</param>
+        /// <param name="barDisplay">1 shows the comparator as a bar.</param>
+        /// <param name="limit18">The eight class limits, in ohm or in percent of nominal. Array with at least 8 elements.</param>
+        /// <param name="nominal">Nominal value in ohm.</param>
+        /// <param name="unit">1 gives the limits in percent of nominal, 0 in ohm.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_class_comp_limit(int instrumentID, int comparatorState, int barDisplay, [In] double[] limit18, double nominal, int unit);
 
-        /// <summary>Class. Comparator Data</summary>
-        /// <param name="data">Array with at least 10 elements.</param>
-        /// <remarks>Unchecked: nothing here sizes data; smaller than noted, the library writes past the end into the managed heap. Meter.GetClassCompData sizes them itself.</remarks>
+        /// <summary>Reads the ten counters of the classification comparator: below limit 1, the classes between the limits, above limit 8, total.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="data">Receives class 0 (below limit 1) to class 8 (above limit 8), then the total. Array with at least 10 elements.</param>
+        /// <remarks>Unchecked: nothing here sizes data; smaller than noted, the library writes past the end into the managed heap. Meter.ReadClassCounters sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_get_class_comp_data(int instrumentID, [Out] int[] data);
 
         // Cooling curve
-        /// <summary>C-Measurement State</summary>
+        /// <summary>Switches the cooling-curve function on or off.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="coolingCurveState">1 switches the cooling curve on.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_state(int instrumentID, int coolingCurveState);
 
-        /// <summary>C-Measurement Initialize</summary>
+        /// <summary>Prepares a cooling-curve recording: optionally clears the memory, then sets the delay before the first record.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="coolingMemoryClear">1 clears the cooling-curve memory first.</param>
+        /// <param name="delaysec">Delay from the removal of the load to the first record, in seconds.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_init(int instrumentID, int coolingMemoryClear, double delaysec);
 
-        /// <summary>C-Manual Cold Resistance</summary>
+        /// <summary>Enters the cold resistance of the winding.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="manualRcoolOhm">The cold resistance in ohm.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_man_Rk(int instrumentID, double manualRcoolOhm);
 
-        /// <summary>C-Measure Rcool Start</summary>
+        /// <summary>Starts measuring the cold resistance.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_Rk_start(int instrumentID);
 
-        /// <summary>C-Measure Read Rcool</summary>
-        /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
-        /// <remarks>Unchecked: nothing here sizes unit; smaller than noted, the library writes past the end into the managed heap. Meter.CoolReadRK sizes them itself.</remarks>
+        /// <summary>Reads the cold resistance in use.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="value">Receives the cold resistance.</param>
+        /// <param name="unit">Receives its unit text. StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes unit; smaller than noted, the library writes past the end into the managed heap. Meter.ReadColdResistance sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_RK(int instrumentID, out double value, StringBuilder unit);
 
-        /// <summary>C-Measure Rcool Stop</summary>
+        /// <summary>Stops measuring the cold resistance.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_Rk_stop(int instrumentID);
 
-        /// <summary>C-Measure Temperature 1</summary>
+        /// <summary>Temperature 1, the winding's temperature at the cold resistance: measured by the meter, or entered.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="measureT1">1 has the meter measure it, 0 takes manualT1Cel.</param>
+        /// <param name="manualT1Cel">The entered temperature in degrees Celsius.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_t1(int instrumentID, int measureT1, double manualT1Cel);
 
-        /// <summary>C-Measure Read Temp. 1</summary>
+        /// <summary>Reads temperature 1.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="valueCel">Receives the temperature in degrees Celsius.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_t1(int instrumentID, out double valueCel);
 
-        /// <summary>C-Measure Temperature 2</summary>
+        /// <summary>Temperature 2, the coolant's temperature at the end of the recording: measured by the meter, or entered.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="measureT2">1 has the meter measure it, 0 takes manualT2Cel.</param>
+        /// <param name="manualT2Cel">The entered temperature in degrees Celsius.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_t2(int instrumentID, int measureT2, double manualT2Cel);
 
-        /// <summary>C-Measure Read Temp. 2</summary>
+        /// <summary>Reads temperature 2.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="valueCel">Receives the temperature in degrees Celsius.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_t2(int instrumentID, out double valueCel);
 
-        /// <summary>C-Removal of Load</summary>
+        /// <summary>Removes the load from the winding: the cooling starts.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_removal_load(int instrumentID);
 
-        /// <summary>C-Measure Start</summary>
+        /// <summary>Starts recording the cooling curve.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_start(int instrumentID);
 
-        /// <summary>C-Measure Read</summary>
-        /// <param name="timesec">Array with room for every value the call can return; numbers_ofValues receives the count.</param>
-        /// <param name="value">Array with room for every value the call can return; numbers_ofValues receives the count.</param>
-        /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
+        /// <summary>Reads the whole recorded curve into arrays that must hold every record the meter has; the bounded read-out is safer.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="timesec">Receives each record's time in seconds since the load came off. Array with room for every value the call can return; numbers_ofValues receives the count.</param>
+        /// <param name="value">Receives each record's value. Array with room for every value the call can return; numbers_ofValues receives the count.</param>
+        /// <param name="unit">Receives the unit text of the last record. StringBuilder with a capacity of at least 150.</param>
+        /// <param name="numbers_ofValues">Receives the number of records.</param>
         /// <remarks>Unchecked: nothing here sizes timesec, value, unit; smaller than noted, the library writes past the end into the managed heap. The Meter leaves this call out: no array can be sized for it beforehand.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_meas(int instrumentID, [Out] double[] timesec, [Out] double[] value, StringBuilder unit, out int numbers_ofValues);
 
-        /// <summary>C-Measure Stop</summary>
+        /// <summary>Stops recording the cooling curve.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_stop(int instrumentID);
 
         // Display
-        /// <summary>Display Mode</summary>
+        /// <summary>Switches the calculated display and chooses what it shows, with the geometry and material data the mode needs; a mode sends only the data it uses.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="calculateState">1 switches the calculated display on.</param>
+        /// <param name="displayMode">The quantity the display shows.</param>
+        /// <param name="nominalOhm">Nominal value in ohm, for the deviation.</param>
+        /// <param name="lenghtmft">Length of the conductor in metres or feet.</param>
+        /// <param name="crossSectionmm2">Cross-section in square millimetres.</param>
+        /// <param name="densitygcm3">Density in grams per cubic centimetre.</param>
+        /// <param name="massg">Mass in grams.</param>
+        /// <param name="measLenghtm">Measured length in metres.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_disp_mode(int instrumentID, int calculateState, int displayMode, double nominalOhm, double lenghtmft, double crossSectionmm2, double densitygcm3, double massg, double measLenghtm);
 
-        /// <summary>Display Enable</summary>
+        /// <summary>Switches the display on or off.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="Display">1 switches the display on.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_disp_enable(int instrumentID, int Display);
 
-        /// <summary>Display Contrast</summary>
+        /// <summary>Sets the display contrast.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="displayContrast">Contrast from 0 (least) to 1 (most).</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_disp_contrast(int instrumentID, double displayContrast);
 
         // System
-        /// <summary>Set Output</summary>
+        /// <summary>Sets the two TTL outputs of the meter.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="pin3">1 sets the output on pin 3 high.</param>
+        /// <param name="pin21">1 sets the output on pin 21 high.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_system_output(int instrumentID, int pin3, int pin21);
 
-        /// <summary>System Error</summary>
+        /// <summary>Drains the instrument's error queue and returns the first error number found, 0 when the queue was empty; at most 100 queries.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_system_error(int instrumentID);
 
-        /// <summary>System Keyboard</summary>
+        /// <summary>Sets what the front-panel keys may change, and locks or unlocks them.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="keyboardState">1 locks the keyboard.</param>
+        /// <param name="keyboardAccess">What the keys may change.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_system_keyboard(int instrumentID, int keyboardState, int keyboardAccess);
 
-        /// <summary>System Buzzer</summary>
+        /// <summary>Switches the beeper on or off.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="buzzer">1 switches the beeper on.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_system_buzzer(int instrumentID, int buzzer);
 
         // SCPI
-        /// <summary>Send a SCPI-Message</summary>
+        /// <summary>Sends one command text with a line feed appended. A text longer than 150 characters, or over RS-232 one with a byte the block protocol reserves, is refused and nothing is sent.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="sendSCPIMessage">The command text, without its line feed.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_send_scpi(int instrumentID, string sendSCPIMessage);
 
-        /// <summary>Receive a SCPI-Message</summary>
-        /// <param name="answer_fromSlave">StringBuilder with a capacity of at least 150.</param>
-        /// <remarks>Unchecked: nothing here sizes answer_fromSlave; smaller than noted, the library writes past the end into the managed heap. Meter.ReceiveScpi sizes them itself.</remarks>
+        /// <summary>Sends a query and reads the answer without its closing CR LF; an answer longer than the buffer gives 241 with its first part kept and the rest read and dropped.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="sendSCPIMessage">The query text, without its line feed.</param>
+        /// <param name="answer_fromSlave">Receives the answer. StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes answer_fromSlave; smaller than noted, the library writes past the end into the managed heap. Meter.Query sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_receive_scpi(int instrumentID, string sendSCPIMessage, StringBuilder answer_fromSlave);
 
         // Close
-        /// <summary>Close</summary>
+        /// <summary>Releases the instrument's slot on the side of the current bus; sends nothing.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_close(int instrumentID);
 
         // Platform: Platform extensions
-        /// <summary>Set GPIB Library</summary>
+        /// <summary>Names the NI-488.2 library file to load instead of the default (libgpib.so.0 on Linux; ni4882.dll, then gpib-32.dll, on Windows); refused while a GPIB instrument is open.</summary>
+        /// <param name="libraryPath">The library's file; an empty text restores the default.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_platform_gpib_library(string libraryPath);
 
-        /// <summary>Set Serial Device</summary>
+        /// <summary>Maps a COM port to a device path, for instance a USB adapter or a pseudo-terminal; takes effect at the port's next open.</summary>
+        /// <param name="COMPort">COM port number.</param>
+        /// <param name="devicePath">The device; an empty text restores the default.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_platform_serial_device(int COMPort, string devicePath);
 
-        /// <summary>Last Failure Detail of the calling thread</summary>
-        /// <param name="message">StringBuilder with a capacity of at least 150.</param>
-        /// <remarks>Unchecked: nothing here sizes message; smaller than noted, the library writes past the end into the managed heap. Meter.ErrorDetail sizes them itself.</remarks>
+        /// <summary>Writes what happened in the calling thread's most recent failed call: the function, its instrument and bus, the status name and the cause underneath.</summary>
+        /// <param name="message">Receives the detail; empty when the thread has had no failure. StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes message; smaller than noted, the library writes past the end into the managed heap. Meter.LastErrorDetail sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_error_detail(StringBuilder message);
 
-        /// <summary>C-Measure Read (bounded)</summary>
-        /// <param name="timesec">Array with at least maxValues elements.</param>
-        /// <param name="value">Array with at least maxValues elements.</param>
-        /// <param name="unit">StringBuilder with a capacity of at least 150.</param>
-        /// <remarks>Unchecked: nothing here sizes timesec, value, unit; smaller than noted, the library writes past the end into the managed heap. Meter.CoolReadMeasMax sizes them itself.</remarks>
+        /// <summary>Reads the recorded cooling curve, never more than maxValues records: when the meter holds more, the rest is read and dropped and the call returns 239.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="timesec">Receives each record's time in seconds since the load came off. Array with at least maxValues elements.</param>
+        /// <param name="value">Receives each record's value. Array with at least maxValues elements.</param>
+        /// <param name="unit">Receives the unit text of the last record. StringBuilder with a capacity of at least 150.</param>
+        /// <param name="maxValues">Room of the two arrays, in records.</param>
+        /// <param name="numbers_ofValues">Receives the number of records written.</param>
+        /// <remarks>Unchecked: nothing here sizes timesec, value, unit; smaller than noted, the library writes past the end into the managed heap. Meter.ReadCoolingCurve sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_meas_max(int instrumentID, [Out] double[] timesec, [Out] double[] value, StringBuilder unit, int maxValues, out int numbers_ofValues);
 
-        /// <summary>C-Curve Fit: R0, tau, Rinf and RMS residual of R(t) = Rinf + (R0 - Rinf) * exp(-t / tau)</summary>
-        /// <param name="timesec">Array with at least count elements.</param>
-        /// <param name="value">Array with at least count elements.</param>
+        /// <summary>Fits the cooling law R(t) = Rinf + (R0 - Rinf) exp(-t / tau) to a recorded curve by least squares and extrapolates it to the switch-off; talks to no instrument. A curve that shows no decay gives 245.</summary>
+        /// <param name="timesec">Each record's time in seconds since the load came off, 0 or more and increasing. Array with at least count elements.</param>
+        /// <param name="value">Each record's resistance in ohm, positive. Array with at least count elements.</param>
+        /// <param name="count">Number of records.</param>
+        /// <param name="R0">Receives the resistance at the switch-off in ohm.</param>
+        /// <param name="tau">Receives the time constant in seconds.</param>
+        /// <param name="Rinf">Receives the asymptote in ohm.</param>
+        /// <param name="residual">Receives the root mean square of the residuals in ohm.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_fit([In] double[] timesec, [In] double[] value, int count, out double R0, out double tau, out double Rinf, out double residual);
 
-        /// <summary>C-Curve Temperature Rise (conductorConstant: copper 235.0, aluminium 225.0)</summary>
+        /// <summary>The winding's temperature by the resistance method, and its rise over the coolant; talks to no instrument.</summary>
+        /// <param name="R0">Hot resistance in ohm, for instance the fit's R0.</param>
+        /// <param name="coldResistance">Cold resistance in ohm.</param>
+        /// <param name="coldTemperature">Temperature of the winding at the cold resistance, in degrees Celsius.</param>
+        /// <param name="coolantTemperature">Temperature of the coolant, in degrees Celsius.</param>
+        /// <param name="conductorConstant">The conductor's constant in degrees Celsius: copper 235, aluminium 225.</param>
+        /// <param name="windingTemperature">Receives the winding's temperature in degrees Celsius.</param>
+        /// <param name="temperatureRise">Receives the rise over the coolant in kelvin.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_temperature_rise(double R0, double coldResistance, double coldTemperature, double coolantTemperature, double conductorConstant, out double windingTemperature, out double temperatureRise);
 
-        /// <summary>Error Message</summary>
-        /// <param name="message">StringBuilder with a capacity of at least 150.</param>
+        /// <summary>Writes the text of any status value with its short name and every reading it can have; needs no open instrument.</summary>
+        /// <param name="status">The status value to explain.</param>
+        /// <param name="message">Receives the text. StringBuilder with a capacity of at least 150.</param>
         /// <remarks>Unchecked: nothing here sizes message; smaller than noted, the library writes past the end into the managed heap. Meter.ErrorMessage sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_error_message(int status, StringBuilder message);
 
-        /// <summary>Revision Query</summary>
-        /// <param name="driverRevision">StringBuilder with a capacity of at least 150.</param>
-        /// <param name="instrumentRevision">StringBuilder with a capacity of at least 150.</param>
-        /// <remarks>Unchecked: nothing here sizes driverRevision, instrumentRevision; smaller than noted, the library writes past the end into the managed heap. Meter.RevisionQuery sizes them itself.</remarks>
+        /// <summary>Writes the driver's version and the instrument's firmware revision from the identity it gave at open; sends nothing.</summary>
+        /// <param name="instrumentID">The slot number the open returned.</param>
+        /// <param name="driverRevision">Receives the driver's version. StringBuilder with a capacity of at least 150.</param>
+        /// <param name="instrumentRevision">Receives the firmware field of the identity; empty when it had none. StringBuilder with a capacity of at least 150.</param>
+        /// <remarks>Unchecked: nothing here sizes driverRevision, instrumentRevision; smaller than noted, the library writes past the end into the managed heap. Meter.ReadRevision sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_revision_query(int instrumentID, StringBuilder driverRevision, StringBuilder instrumentRevision);
 
-        /// <summary>I/O Trace On/Off</summary>
+        /// <summary>Switches the I/O trace, a ring of the last 512 bus calls, on or off; switching it on starts a new trace.</summary>
+        /// <param name="traceOn">1 switches the trace on.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_trace_enable(int traceOn);
 
-        /// <summary>I/O Trace Read</summary>
-        /// <param name="buffer">StringBuilder; pass its capacity in bufferSize.</param>
-        /// <remarks>Unchecked: nothing here sizes buffer; smaller than noted, the library writes past the end into the managed heap. Meter.TraceRead sizes them itself.</remarks>
+        /// <summary>Moves the oldest lines of the I/O trace into the buffer, whole lines as many as fit; the rest waits for the next call.</summary>
+        /// <param name="buffer">Receives the lines. StringBuilder; pass its capacity in bufferSize.</param>
+        /// <param name="bufferSize">Size of the buffer in bytes.</param>
+        /// <param name="written">Receives the bytes written, without the terminating zero.</param>
+        /// <remarks>Unchecked: nothing here sizes buffer; smaller than noted, the library writes past the end into the managed heap. Meter.ReadTrace sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_trace_read(StringBuilder buffer, int bufferSize, out int written);
 
-        /// <summary>Bus of the calling thread</summary>
+        /// <summary>Chooses the bus of the calling thread's calls, whatever the opens of other threads choose; an open by the thread makes its bus the choice. -1 returns the thread to the process-wide choice, the most recent open of any thread. Sends nothing.</summary>
+        /// <param name="interfaceKind">Tovrin_GPIB or tovrin_SERIAL, or -1 for the process-wide choice.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_thread_interface(int interfaceKind);
     }

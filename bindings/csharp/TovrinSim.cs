@@ -1,17 +1,19 @@
 // The control calls of the simulated meter's GPIB front (sim/include/tovrin_sim.h),
-// for test and demo programs. The driver loads the same library by absolute path
-// (Meter.PlatformGpibLibrary); give it the file this class loads, so that both talk
-// to one set of meters. Functions that return int give 0 on success and -1 for an
-// argument outside its range, unless they say otherwise.
+// for test and demo programs: libtovrin_simgpib.so on Linux (Mono and .NET add the
+// lib prefix and .so), tovrin_simgpib.dll on Windows. The driver loads the same
+// library by absolute path (Meter.SetGpibLibrary); give it the file this class loads,
+// so that both talk to one set of meters. Functions that return int give 0 on
+// success and -1 for an argument outside its range, unless they say otherwise.
 using System.Runtime.InteropServices;
 using System.Text;
 
 namespace TovrinDriver
 {
-    /// <summary>The simulated meters at GPIB addresses 0..30 of libtovrin_simgpib.so.</summary>
+    /// <summary>The simulated meters at GPIB addresses 0..30 of the simulated meter's GPIB
+    /// front.</summary>
     public static class TovrinSim
     {
-        const string Library = "libtovrin_simgpib.so";
+        const string Library = "tovrin_simgpib";
 
         /// <summary>Every meter, where a call takes an address.</summary>
         public const int ALL_METERS = -1;

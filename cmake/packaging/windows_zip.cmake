@@ -1,7 +1,8 @@
 # One zip per architecture from a mingw-w64 build (cpack -G ZIP):
 # tovrin-<version>-win64.zip or -win32.zip, holding the stripped DLL and
 # programs, the type library, the import library and .def, the headers, the
-# C# and VBA bindings, LICENSE.txt and README.md (docs/README-windows.md).
+# C# and VBA bindings, the Python package (python/tovrin), LICENSE.txt and
+# README.md (docs/README-windows.md).
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(TOVRIN_WINDOWS_ARCH win64)
 else()
@@ -14,7 +15,7 @@ set(CPACK_PACKAGE_FILE_NAME tovrin-${PROJECT_VERSION}-${TOVRIN_WINDOWS_ARCH})
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_COMPONENTS_ALL runtime development tools windows_extras)
+set(CPACK_COMPONENTS_ALL runtime development tools windows_extras python)
 
 # Not in a plain cmake --install (EXCLUDE_FROM_ALL), only in the zip. C#:
 # the P/Invoke declarations and the Meter class over them, whose two

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""check_bindings_cover.py JSON DIR: reads Tovrin.cs and Tovrin.bas in DIR back
-and fails unless every function of the description is declared in both, with
-its parameters in order, each with its name and the kind the description
-gives it, the calling settings callers depend on, and every constant with its
-value. Nothing else may be declared.
+"""check_bindings_cover.py JSON DIR: reads Tovrin.cs, TovrinEnums.cs and
+Tovrin.bas in DIR back and fails unless every function of the description is
+declared in Tovrin.cs and Tovrin.bas, with its parameters in order, each with
+its name and the kind the description gives it, the calling settings callers
+depend on, and every constant with its value; and every choice (the enums and
+the NI-488.2 time-out codes) is an enum of TovrinEnums.cs and of Tovrin.bas
+with its members' values in order. Nothing else may be declared.
 """
 
 import os
@@ -13,6 +15,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "api"))
 import api_description  # noqa: E402
+import emit_csharp_enums  # noqa: E402
 
 # What each C# parameter spelling means.
 CSHARP_KINDS = {
@@ -153,6 +156,36 @@ def check_vba_branch(desc, branch, body):
     return problems
 
 
+def wanted_enums(desc, prefixed):
+    """Each choice's enum as the bindings name it, with its members and values
+    in order; VBA's members carry their enum's name."""
+    wanted = {}
+    for name in [e["name"] for e in desc["enums"]] + [api_description.GPIB_TIMEOUT_ENUM]:
+        enum = emit_csharp_enums.enum_name(name)
+        wanted[enum] = [((enum if prefixed else "") + emit_csharp_enums.member_name(m["name"]),
+                         m["value"]) for m in api_description.enum_members(desc, name)]
+    return wanted
+
+
+def compare_enums(where, wanted, declared):
+    problems = [f"{where}: enum {name} missing" for name in wanted if name not in declared]
+    problems += [f"{where}: enum {name} has {declared[name]}, the description {members}"
+                 for name, members in wanted.items() if name in declared and declared[name] != members]
+    return problems
+
+
+def read_enums(text, opening, closing, member):
+    found = {}
+    for m in re.finditer(opening + r"(?P<name>\w+)\s*(?P<body>.*?)" + closing, text, re.S | re.M):
+        found[m.group("name")] = [(n, int(v)) for n, v in re.findall(member, m.group("body"), re.M)]
+    return found
+
+
+def check_csharp_enums(desc, text):
+    declared = read_enums(text, r"public enum ", r"\n    \}", r"^\s*(\w+) = (-?\d+),?$")
+    return compare_enums("TovrinEnums.cs", wanted_enums(desc, prefixed=False), declared)
+
+
 def check_vba(desc, raw):
     if b"\n" in raw.replace(b"\r\n", b""):
         return ["Tovrin.bas: lines must end in CR LF"]
@@ -163,9 +196,11 @@ def check_vba(desc, raw):
         return ["Tovrin.bas: module name or #If VBA7 / #Else / #End If frame missing"]
     constants = dict((n, int(v)) for n, v in
                      re.findall(r"^Public Const (\w+) As Long = (-?\d+)", text, re.M))
+    declared = read_enums(text, r"^Public Enum ", r"^End Enum", r"^\s*(\w+) = (-?\d+)$")
     return (check_vba_branch(desc, "VBA7", m.group("vba7")) +
             check_vba_branch(desc, "before VBA7", m.group("older")) +
-            compare_constants("Tovrin.bas", desc, constants))
+            compare_constants("Tovrin.bas", desc, constants) +
+            compare_enums("Tovrin.bas", wanted_enums(desc, prefixed=True), declared))
 
 
 def main(argv):
@@ -175,6 +210,8 @@ def main(argv):
     desc = api_description.load(argv[1])
     with open(os.path.join(argv[2], "Tovrin.cs"), encoding="ascii") as handle:
         problems = check_csharp(desc, handle.read())
+    with open(os.path.join(argv[2], "TovrinEnums.cs"), encoding="ascii") as handle:
+        problems += check_csharp_enums(desc, handle.read())
     with open(os.path.join(argv[2], "Tovrin.bas"), "rb") as handle:
         problems += check_vba(desc, handle.read())
     for problem in problems:
@@ -182,7 +219,8 @@ def main(argv):
     if problems:
         return 1
     print(f"Tovrin.cs and Tovrin.bas cover all {len(api_description.functions(desc))} functions "
-          f"and {len(desc['constants']) + len(api_description.status_constants(desc))} constants")
+          f"and {len(desc['constants']) + len(api_description.status_constants(desc))} constants, "
+          f"TovrinEnums.cs and Tovrin.bas all {len(wanted_enums(desc, False))} enums")
     return 0
 
 

@@ -90,6 +90,19 @@ class HeaderDrift(Scratch):
          "tovrin_extra: declared in the header, not in the description"),
         ("function removed", "TOVRIN_API int TOVRIN_CALL tovrin_cool_meas_stop(int instrumentID);",
          "", "tovrin_cool_meas_stop: in the description, not declared in the header"),
+        ("bound of a check", "averaging 1..255 (-4)", "averaging 1..250 (-4)",
+         "tovrin_config_meas_sequence(averaging): the header checks 1..250, the description "
+         "1..255"),
+        ("bound of a real across a line", "timeout_seconds\n * 0.0..72000.0 (-3)",
+         "timeout_seconds\n * 0.0..7200.0 (-3)",
+         "tovrin_init_serial(timeout_seconds): the header checks 0..7200, the description "
+         "0..72000"),
+        ("lower bound only", "maxValues 0 or more", "maxValues 1 or more",
+         "tovrin_cool_read_meas_max(maxValues): the header checks 1 or more, the description "
+         "0 or more"),
+        ("choices and a check", "displayMode 0..8 (-3)", "displayMode 0..9 (-3)",
+         "tovrin_disp_mode(displayMode): the header checks 0..9, the choices DisplayMode hold "
+         "[0, 1, 2, 3, 4, 5, 6, 7, 8]"),
     ]
 
     def check(self, header):
@@ -104,6 +117,18 @@ class HeaderDrift(Scratch):
                 status, output = self.check(original.replace(before, after, 1))
                 self.assertEqual(status, 1, output)
                 self.assertIn(report, output)
+
+    def test_bounds_missing_from_the_description(self):
+        sequence = next(f for f in api_description.functions(self.desc)
+                        if f["name"] == "tovrin_config_meas_sequence")
+        del sequence["params"][3]["min"], sequence["params"][3]["max"]
+        write(self.path("tovrin_api.json"), json.dumps(self.desc))
+        write(self.path("tovrin.h"), read(HEADER_PATH))
+        status, output = run(os.path.join(API, "check_header.py"), self.path("tovrin.h"),
+                             self.path("tovrin_api.json"))
+        self.assertEqual(status, 1, output)
+        self.assertIn("tovrin_config_meas_sequence(averaging): the header checks 1..255, the "
+                      "description has no bounds", output)
 
     def test_function_order(self):
         header = swap_declarations(read(HEADER_PATH), "tovrin_meas_read", "tovrin_meas_stop")
@@ -214,7 +239,8 @@ class DescriptionFaults(Scratch):
         self.param("tovrin_cool_read_meas_max", 5)["name"] = "written"
         function = next(f for f in api_description.functions(self.desc)
                         if f["name"] == "tovrin_cool_read_meas_max")
-        function["params"].append({"name": "dropped", "type": "int_out", "direction": "out"})
+        function["params"].append({"name": "dropped", "type": "int_out", "direction": "out",
+                                   "doc": "receives the number of records dropped"})
         self.assert_refused(emit_csharp_wrapper.WrapperError,
                             "tovrin_cool_read_meas_max: bounded output arrays need one int_out")
 
@@ -291,6 +317,97 @@ class DescriptionFaults(Scratch):
             ("a buffer sized by a parameter that is no int",
              lambda: trace_read()["params"][0].update(length="written"),
              "tovrin_trace_read(buffer): a buffer's length must name an int parameter"),
+        ]
+        pristine = copy.deepcopy(self.desc)
+        for what, change, message in cases:
+            with self.subTest(what):
+                self.desc = copy.deepcopy(pristine)
+                change()
+                self.assert_refused(api_description.DescriptionError, message)
+
+
+    def test_bounds_and_choices_that_do_not_hang_together(self):
+        def param(function_name, name):
+            function = next(f for f in api_description.functions(self.desc)
+                            if f["name"] == function_name)
+            return next(p for p in function["params"] if p["name"] == name)
+
+        def enum(name):
+            return next(e for e in self.desc["enums"] if e["name"] == name)
+
+        def member(enum_name, name):
+            return next(m for m in enum(enum_name)["values"] if m["name"] == name)
+
+        # (what changes, the change, what the refusal must say)
+        cases = [
+            ("a constant that does not exist",
+             lambda: member("Range", "R2m").update(constant="TOVRIN_RANGE_2M"),
+             "enum Range.R2m: constant 'TOVRIN_RANGE_2M' is not among the constants"),
+            ("a member with a constant and a value",
+             lambda: member("Range", "R2m").update(value=2),
+             "enum Range.R2m: needs either a constant or a value"),
+            ("two members, one value",
+             lambda: member("CurrentShape", "CONSTANT").update(value=1),
+             "enum CurrentShape.CONSTANT: value 1 is also BIPOLAR"),
+            ("a word of two members",
+             lambda: member("Resolution", "LOW").update(words=["low", "Medium"]),
+             "enum Resolution.LOW: word 'Medium' also names MEDIUM"),
+            ("a word with a blank",
+             lambda: member("Range", "R2K").update(words=["2 k"]),
+             "enum Range.R2K: word '2 k' is not printable ASCII without blanks"),
+            ("choices naming no enum",
+             lambda: param("tovrin_config_meas_mode", "range").update(choices="Ranges"),
+             "tovrin_config_meas_mode(range): choices 'Ranges' names no enum"),
+            ("choices on a real",
+             lambda: param("tovrin_disp_contrast", "displayContrast").update(choices="Range"),
+             "tovrin_disp_contrast(displayContrast): only an int takes choices"),
+            ("choices beside bounds",
+             lambda: param("tovrin_config_meas_mode", "range").update(min=0),
+             "tovrin_config_meas_mode(range): choices and bounds exclude each other"),
+            ("bounds on a text",
+             lambda: param("tovrin_send_scpi", "sendSCPIMessage").update(max=150),
+             "tovrin_send_scpi(sendSCPIMessage): only an int or double input has bounds"),
+            ("a real bound on an int",
+             lambda: param("tovrin_config_meas_sequence", "averaging").update(max=255.5),
+             "tovrin_config_meas_sequence(averaging): bound 255.5 is no int"),
+            ("min above max",
+             lambda: param("tovrin_init_gpib", "address").update(min=31),
+             "tovrin_init_gpib(address): min must not exceed max"),
+            ("an enum no parameter takes",
+             lambda: param("tovrin_config_meas_grounding", "measurementGround").update(
+                 choices="Loading"),
+             "enums: no parameter takes Ground"),
+        ]
+        pristine = copy.deepcopy(self.desc)
+        for what, change, message in cases:
+            with self.subTest(what):
+                self.desc = copy.deepcopy(pristine)
+                change()
+                self.assert_refused(api_description.DescriptionError, message)
+
+    def test_documentation_texts_that_do_not_fit(self):
+        def function(name):
+            return next(f for f in api_description.functions(self.desc) if f["name"] == name)
+
+        # (what changes, the change, what the refusal must say)
+        cases = [
+            ("a function without its doc", lambda: function("tovrin_meas_stop").pop("doc"),
+             'tovrin_meas_stop: needs its "doc" text'),
+            ("a parameter without its doc",
+             lambda: function("tovrin_meas_read")["params"][2].pop("doc"),
+             'tovrin_meas_read(unit): needs its "doc" text'),
+            ("a function's doc that is no sentence",
+             lambda: function("tovrin_meas_stop").update(doc="aborts a measurement"),
+             "tovrin_meas_stop: a function's doc is sentences"),
+            ("a parameter's doc with a full stop",
+             lambda: function("tovrin_meas_read")["params"][2].update(doc="the unit."),
+             "tovrin_meas_read(unit): a parameter's doc is a phrase"),
+            ("a doc that ends a C comment",
+             lambda: function("tovrin_meas_stop").update(doc="Sends :ABORT */."),
+             "tovrin_meas_stop: doc must not hold '*/'"),
+            ("a doc too long for a tooltip",
+             lambda: function("tovrin_meas_read")["params"][2].update(doc="unit " * 30),
+             "tovrin_meas_read(unit): needs its"),
         ]
         pristine = copy.deepcopy(self.desc)
         for what, change, message in cases:
@@ -389,11 +506,18 @@ class StaleOrIncompleteBindings(Scratch):
         ("output passed by value", "Tovrin.bas", b"ByRef instrumentID As Long",
          b"ByVal instrumentID As Long", "Tovrin.bas (VBA7): tovrin_init_gpib: parameters"),
         ("bare line feeds", "Tovrin.bas", b"\r\n", b"\n", "lines must end in CR LF"),
+        ("a C# enum member's value", "TovrinEnums.cs", b"R2m = 2,", b"R2m = 3,",
+         "TovrinEnums.cs: enum MeasurementRange has"),
+        ("a time-out code missing from C#", "TovrinEnums.cs", b"        T1000s = 17\n", b"",
+         "TovrinEnums.cs: enum GpibTimeout has"),
+        ("a VBA enum missing", "Tovrin.bas", b"Public Enum KeyboardAccess", b"Public Enum KeyAccess",
+         "Tovrin.bas: enum KeyboardAccess missing"),
     ]
 
     def test_each_fault_is_named(self):
         self.assertEqual(run(COVER, JSON_PATH, self.dir)[0], 0)
-        pristine = {name: read(self.path(name), "rb") for name in ("Tovrin.cs", "Tovrin.bas")}
+        pristine = {name: read(self.path(name), "rb")
+                    for name in ("Tovrin.cs", "TovrinEnums.cs", "Tovrin.bas")}
         for what, name, before, after, report in self.CASES:
             with self.subTest(what):
                 write(self.path(name), pristine[name])

@@ -10,8 +10,6 @@ namespace TovrinDriver.Tests
     static class Bench
     {
         public const int Address = 5;
-        public const int T100ms = 9;   // NI-488.2 time-out codes
-        public const int T3s = 12;
         public const string Identity = "TOVRIN,SIMULATED METER,0,1.0";
 
         static readonly List<Meter> opened = new List<Meter>();
@@ -25,13 +23,13 @@ namespace TovrinDriver.Tests
         public static void Start()
         {
             TovrinSim.Reset();
-            Meter.PlatformGpibLibrary(SimLibrary);
+            Meter.SetGpibLibrary(SimLibrary);
         }
 
-        public static Meter Open(int timeout = T3s, int reset = Tovrin.TOVRIN_RESET_OFF)
+        public static Meter Open(double timeoutSeconds = 3.0, bool reset = false)
         {
             Start();
-            Meter meter = Meter.OpenGpib(Address, timeout, reset);
+            Meter meter = Meter.OpenGpib(Address, timeoutSeconds, reset);
             opened.Add(meter);
             return meter;
         }
@@ -40,7 +38,7 @@ namespace TovrinDriver.Tests
         {
             foreach (Meter meter in opened) meter.Dispose();
             opened.Clear();
-            Meter.PlatformGpibLibrary("");
+            Meter.SetGpibLibrary("");
         }
 
         // The messages the meter received while action ran.
@@ -58,8 +56,8 @@ namespace TovrinDriver.Tests
         public static double Measure(Meter meter, double ohm)
         {
             Expect.Equal(0, TovrinSim.SetResistance(Address, ohm), "set resistance");
-            meter.MeasStart();
-            return meter.MeasRead().MeasuredValue;
+            meter.StartMeasurement();
+            return meter.ReadMeasurement().Value;
         }
     }
 }

@@ -19,6 +19,8 @@ namespace TovrinDriver.Tests
             WireTests.Register(runner);
             CoolingTests.Register(runner);
             ErrorTests.Register(runner);
+            ArgumentTests.Register(runner);
+            TimeoutTests.Register(runner);
             SerialTests.Register(runner);
             return runner.Run(Bench.TearDown);
         }
@@ -29,7 +31,7 @@ namespace TovrinDriver.Tests
         {
             try
             {
-                Meter.PlatformGpibLibrary("");
+                Meter.SetGpibLibrary("");
             }
             catch (DllNotFoundException missing)
             {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# check_debian_control.sh PACKAGE_DIR VERSION: the control data of the three
+# check_debian_control.sh PACKAGE_DIR VERSION: the control data of the
 # Debian packages: dependencies between them and on the system libraries,
 # the runtime's shlibs file (what programs built against it will depend on),
 # the ldconfig trigger of every package that puts a library in the loader's
-# folders, and the sections.
+# folders, the sections, and the Python package's architecture, its
+# dependencies and its byte-compiling maintainer scripts.
 set -euo pipefail
 dir=$1
 version=$2
@@ -23,6 +24,12 @@ tovrin-tools  | Depends         | has | libtovrin1 (>= $version)
 tovrin-tools  | Depends         | has | libc6 (>=
 tovrin-tools  | Depends         | has | libedit2 (>=
 tovrin-tools  | member:triggers | is  | activate-noawait ldconfig
+python3-tovrin | Section        | is  | python
+python3-tovrin | Architecture   | is  | all
+python3-tovrin | Depends        | is  | libtovrin1 (>= $version), python3:any (>= 3.8~)
+python3-tovrin | Suggests       | is  | tovrin-tools
+python3-tovrin | member:postinst | has | py3compile -p python3-tovrin
+python3-tovrin | member:prerm   | has | py3clean -p python3-tovrin
 EOF
 )
 
@@ -31,6 +38,7 @@ while IFS='|' read -r package what relation value; do
   package=$(xargs <<<"$package") what=$(xargs <<<"$what") relation=$(xargs <<<"$relation")
   value=$(sed 's/^ *//; s/ *$//' <<<"$value")
   deb=$dir/${package}_${version}_${arch}.deb
+  [ -e "$deb" ] || deb=$dir/${package}_${version}_all.deb
   if [[ $what == member:* ]]; then
     actual=$(dpkg-deb -I "$deb" "${what#member:}" 2>/dev/null || echo "(no ${what#member:})")
   else
