@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "session.h"
+#include "connection/session.h"
 
 namespace tovrin::cli {
 

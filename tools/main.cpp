@@ -4,12 +4,12 @@
 // failed (with the status and its explanation), 2 on a usage error.
 #include <CLI/CLI.hpp>
 
-#include "cli_options.h"
+#include "command_line/connection_arguments.h"
 #include "command_registry.h"
-#include "connection_options.h"
-#include "exit_codes.h"
-#include "session.h"
-#include "wire_log.h"
+#include "connection/connection_options.h"
+#include "connection/session.h"
+#include "output/exit_codes.h"
+#include "output/wire_log.h"
 
 using namespace tovrin::cli;
 

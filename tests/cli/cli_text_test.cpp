@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "choice_table.h"
-#include "engineering_units.h"
-#include "gpib_timeout.h"
-#include "json_text.h"
-#include "measurement_time.h"
-#include "value_checks.h"
+#include "command_line/choice_table.h"
+#include "command_line/value_checks.h"
+#include "connection/gpib_timeout.h"
+#include "connection/measurement_time.h"
+#include "output/engineering_units.h"
+#include "output/json_text.h"
 
 namespace tovrin::cli {
 namespace {
