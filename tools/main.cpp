@@ -29,16 +29,7 @@ int main(int argc, char** argv) {
     add_connection_options(app, options);
 
     Subcommands commands;
-    add_basic_commands(app, commands);
-    add_shell_command(app, commands);
-    add_measure_command(app, commands);
-    add_correction_command(app, commands);
-    add_compare_command(app, commands);
-    add_display_command(app, commands);
-    add_cool_command(app, commands);
-    add_scan_command(app, commands);
-    add_info_command(app, commands);
-    add_demo_command(app, commands);
+    for (AddCommand add_command : kCommandTable) add_command(app, commands);
     for (const Subcommand& command : commands) add_connection_options(*command.app, options);
     app.footer(kExitStatusHelp);
 

@@ -3,6 +3,7 @@
 // moves to, what the option checks let through and how they rewrite it.
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>  // the option checks are CLI11 validators
 #include <cmath>
 #include <string>
 

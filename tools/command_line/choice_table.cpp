@@ -28,17 +28,11 @@ const Choice* ChoiceTable::find(const std::string& text) const {
     return nullptr;
 }
 
-CLI::Validator ChoiceTable::validator() const {
-    std::string listed = names();
-    std::string description = numbers_too_ ? listed + " or its number" : listed;
-    return CLI::Validator(
-        [this, listed](std::string& text) -> std::string {
-            const Choice* choice = find(text);
-            if (choice == nullptr) return text + " is not one of " + listed;
-            text = name_of(choice->value);
-            return {};
-        },
-        description);
+std::string ChoiceTable::accept(std::string& text) const {
+    const Choice* choice = find(text);
+    if (choice == nullptr) return text + " is not one of " + names();
+    text = name_of(choice->value);
+    return {};
 }
 
 int ChoiceTable::value_of(const std::string& name) const {

@@ -9,9 +9,12 @@
 // the option took them before.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class Validator;
+}  // namespace CLI
 
 namespace tovrin::cli {
 
@@ -27,8 +30,12 @@ public:
         : choices_(std::move(choices)), numbers_too_(numbers_too) {}
 
     // Accepts a name (any letter case) or, where allowed, a number of the
-    // table, and rewrites it as the name.
+    // table, and rewrites it as the name. Defined with the other option
+    // checks (value_checks.cpp), so that the table itself needs no CLI11.
     CLI::Validator validator() const;
+    // The validator's check of one value: empty when it is taken (and text
+    // rewritten as the name), else why not.
+    std::string accept(std::string& text) const;
     // The number of a name the validator accepted.
     int value_of(const std::string& name) const;
     // The name of a number; "?" for none.

@@ -1,5 +1,7 @@
 #include "command_line/connection_arguments.h"
 
+#include <CLI/CLI.hpp>
+
 #include "command_line/value_checks.h"
 #include "connection/gpib_timeout.h"
 

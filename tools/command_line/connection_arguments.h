@@ -3,9 +3,11 @@
 // bound to the one ConnectionOptions, and each command's help lists them.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include "connection/connection_options.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace tovrin::cli {
 

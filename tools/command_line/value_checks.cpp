@@ -1,9 +1,11 @@
 #include "command_line/value_checks.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <string>
 
+#include "command_line/choice_table.h"
 #include "output/number_text.h"
 
 namespace tovrin::cli {
@@ -113,6 +115,12 @@ CLI::Validator positive_up_to(double high) {
             return {};
         },
         bound);
+}
+
+CLI::Validator ChoiceTable::validator() const {
+    std::string listed = names();
+    return CLI::Validator([this](std::string& text) { return accept(text); },
+                          numbers_too_ ? listed + " or its number" : listed);
 }
 
 }  // namespace tovrin::cli

@@ -4,7 +4,11 @@
 // through and prints a double's full bound; these do neither.
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <cstddef>
+
+namespace CLI {
+class Validator;
+}  // namespace CLI
 
 namespace tovrin::cli {
 

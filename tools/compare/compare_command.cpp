@@ -1,14 +1,16 @@
 // tovrin compare: load the tolerance (or classification) comparator, measure
 // a batch of parts, print each part's class and the counters.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 
 #include "command_line/value_checks.h"
 #include "command_registry.h"
 #include "compare/sorting_run.h"
+#include "measure/measurement_arguments.h"
 #include "measure/measurement_setup.h"
 #include "output/exit_codes.h"
-#include "shell/message_commands.h"
+#include "output/failure_report.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {

@@ -1,17 +1,18 @@
 // tovrin correction: load a temperature coefficient, switch the correction
 // with manual or automatic temperature, show the temperature in use and a
 // corrected reading.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 
 #include "command_line/value_checks.h"
 #include "command_registry.h"
 #include "connection/simulated_object.h"
+#include "measure/measurement_arguments.h"
 #include "measure/measurement_setup.h"
 #include "output/engineering_units.h"
 #include "output/exit_codes.h"
 #include "output/failure_report.h"
-#include "shell/message_commands.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {

@@ -2,23 +2,7 @@
 
 #include <iostream>
 
-#include "command_line/value_checks.h"
-
 namespace tovrin::cli {
-
-void add_simulated_object_options(CLI::App& command, double& resistance_ohm) {
-    command
-        .add_option("--resistance", resistance_ohm,
-                    "with --sim: the test object's resistance in ohms")
-        ->transform(positive_real());
-}
-
-void add_simulated_temperature_option(CLI::App& command, double& celsius) {
-    command
-        .add_option("--object-temperature", celsius,
-                    "with --sim: the test object's temperature in degrees Celsius")
-        ->transform(finite_real());
-}
 
 bool check_simulated_object(const Session& session, const SimulatedObject& object) {
     bool set = object.resistance_ohm > 0.0 || !std::isnan(object.temperature_celsius);

@@ -1,6 +1,7 @@
 // tovrin cool: prepare and run a cooling-curve recording, read the curve
 // back, fit the cooling law, tell the hot resistance and the temperature
 // rise, and write the curve as CSV and as an SVG plot.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,11 +15,36 @@
 #include "output/failure_report.h"
 #include "output/json_text.h"
 #include "output/output_files.h"
-#include "shell/message_commands.h"
 
 namespace tovrin::cli {
 
 namespace {
+
+// copper, aluminium, or a constant above 0 (the driver's check).
+CLI::Validator conductor_check() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (valid_conductor(text)) return {};
+            return text + " is neither copper, aluminium nor a constant above 0";
+        },
+        "copper, aluminium or a constant");
+}
+
+// Adds --coolant and --conductor (copper, aluminium or the constant in
+// degrees Celsius).
+void add_cooling_analysis_options(CLI::App& command, CoolingAnalysisOptions& options) {
+    command
+        .add_option("--coolant", options.coolant_celsius,
+                    "coolant temperature in CEL at the end of the test, for the rise "
+                    "(default: temperature 2)")
+        ->transform(finite_real());
+    command
+        .add_option("--conductor", options.conductor,
+                    "the winding's conductor: copper (235), aluminium (225), or its constant in "
+                    "CEL")
+        ->transform(conductor_check())
+        ->capture_default_str();
+}
 
 struct CoolOptions {
     CoolingOptions recording;

@@ -1,6 +1,5 @@
 #include "cool/cooling_analysis.h"
 
-#include "command_line/value_checks.h"
 #include "output/number_text.h"
 #include "tovrin.h"
 
@@ -19,23 +18,15 @@ constexpr NamedConductor kConductors[] = {
     {"aluminum", TOVRIN_CONDUCTOR_ALUMINIUM},
 };
 
-// copper, aluminium, or a constant above 0 (the driver's check).
-CLI::Validator conductor_check() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            for (const NamedConductor& conductor : kConductors) {
-                if (text == conductor.name) return {};
-            }
-            double constant = 0.0;
-            if (!parse_number(text, constant) || !std::isfinite(constant) || !(constant > 0.0)) {
-                return text + " is neither copper, aluminium nor a constant above 0";
-            }
-            return {};
-        },
-        "copper, aluminium or a constant");
-}
-
 }  // namespace
+
+bool valid_conductor(const std::string& conductor) {
+    for (const NamedConductor& named : kConductors) {
+        if (conductor == named.name) return true;
+    }
+    double constant = 0.0;
+    return parse_number(conductor, constant) && std::isfinite(constant) && constant > 0.0;
+}
 
 double conductor_constant(const std::string& conductor) {
     for (const NamedConductor& named : kConductors) {
@@ -44,20 +35,6 @@ double conductor_constant(const std::string& conductor) {
     double constant = NAN;
     parse_number(conductor, constant);
     return constant;
-}
-
-void add_cooling_analysis_options(CLI::App& command, CoolingAnalysisOptions& options) {
-    command
-        .add_option("--coolant", options.coolant_celsius,
-                    "coolant temperature in CEL at the end of the test, for the rise "
-                    "(default: temperature 2)")
-        ->transform(finite_real());
-    command
-        .add_option("--conductor", options.conductor,
-                    "the winding's conductor: copper (235), aluminium (225), or its constant in "
-                    "CEL")
-        ->transform(conductor_check())
-        ->capture_default_str();
 }
 
 CoolingAnalysis analyse_cooling(const CoolingCurve& curve, const CoolingAnalysisOptions& options) {

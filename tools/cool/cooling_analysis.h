@@ -3,7 +3,6 @@
 // temperature by the resistance method (tovrin_cool_temperature_rise).
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <string>
 
@@ -16,12 +15,11 @@ struct CoolingAnalysisOptions {
     std::string conductor = "copper";  // or "aluminium", or its constant
 };
 
+// Whether conductor names one (copper, aluminium) or is a constant above 0
+// (the driver's check).
+bool valid_conductor(const std::string& conductor);
 // The conductor's constant in degrees Celsius (copper 235, aluminium 225).
 double conductor_constant(const std::string& conductor);
-
-// Adds --coolant and --conductor (copper, aluminium or the constant in
-// degrees Celsius).
-void add_cooling_analysis_options(CLI::App& command, CoolingAnalysisOptions& options);
 
 struct CoolingAnalysis {
     int fit_status = -1;  // not tried

@@ -1,3 +1,7 @@
+// tovrin demo: an end-to-end session against the simulated meter that prints
+// each step: a tour through the other commands' steps (measure, correction,
+// compare, cool).
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
@@ -6,12 +10,10 @@
 #include "cool/cooling_analysis.h"
 #include "cool/cooling_files.h"
 #include "cool/cooling_recording.h"
-#include "demo/demo.h"
 #include "measure/measurement_setup.h"
 #include "output/engineering_units.h"
 #include "output/exit_codes.h"
 #include "output/failure_report.h"
-#include "shell/message_commands.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
@@ -128,8 +130,6 @@ int cooling(Session& session) {
     return 0;
 }
 
-}  // namespace
-
 int run_demo(Session& session) {
     std::cout << "tovrin demo: " << session.where() << "\n";
     int exit_status = 0;
@@ -164,6 +164,8 @@ int run_demo(Session& session) {
     std::cout << "  done\n";
     return kExitSuccess;
 }
+
+}  // namespace
 
 void add_demo_command(CLI::App& app, Subcommands& commands) {
     commands.push_back(

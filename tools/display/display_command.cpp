@@ -1,5 +1,6 @@
 // tovrin display: the calculated display mode with its geometry and material
 // data, the display switch and contrast; shows a reading in the chosen mode.
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -8,11 +9,11 @@
 #include "command_line/value_checks.h"
 #include "command_registry.h"
 #include "connection/simulated_object.h"
+#include "measure/measurement_arguments.h"
 #include "measure/measurement_setup.h"
 #include "output/exit_codes.h"
 #include "output/failure_report.h"
 #include "output/number_text.h"
-#include "shell/message_commands.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {

@@ -1,5 +1,6 @@
 // tovrin info: the environment report, and with --sim or --connect the
 // instrument the connection options name.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 

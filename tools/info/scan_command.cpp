@@ -1,4 +1,5 @@
 // tovrin scan: which addresses and ports have a meter.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 

@@ -1,16 +1,17 @@
 // tovrin measure: configure from options, start, read N times, print each
 // reading in engineering units (or raw, CSV, JSON).
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 
 #include "command_line/value_checks.h"
 #include "command_registry.h"
 #include "connection/simulated_object.h"
+#include "measure/measurement_arguments.h"
 #include "measure/measurement_setup.h"
 #include "output/exit_codes.h"
 #include "output/failure_report.h"
 #include "output/number_text.h"
-#include "shell/message_commands.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {

@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "command_line/choice_table.h"
-#include "command_line/value_checks.h"
 #include "connection/measurement_time.h"
 #include "output/failure_report.h"
 #include "output/progress_line.h"
@@ -66,39 +64,15 @@ constexpr double kLongReading = 2.0;
 
 }  // namespace
 
-void add_measurement_options(CLI::App& command, MeasurementSettings& settings) {
-    command.add_option("--range", settings.range, "full scale in ohm (u micro, m milli, k kilo)")
-        ->transform(kRanges.validator())
-        ->capture_default_str();
-    command.add_option("--resolution", settings.resolution, "digits of a reading")
-        ->transform(kResolutions.validator())
-        ->capture_default_str();
-    command.add_option("--frequency", settings.frequency, "line frequency in Hz")
-        ->transform(kFrequencies.validator())
-        ->capture_default_str();
-    command.add_option("--aperture", settings.aperture, "line periods per conversion")
-        ->transform(int_range(1, 9))
-        ->capture_default_str();
-    command.add_option("--averaging", settings.averaging, "conversions averaged per reading")
-        ->transform(int_range(1, 255))
-        ->capture_default_str();
-    command.add_option("--pause", settings.pause, "pause before each reading, in steps of 10 ms")
-        ->transform(int_range(1, 255))
-        ->capture_default_str();
-    command.add_option("--current-shape", settings.current_shape, "shape of the measuring current")
-        ->transform(kShapes.validator())
-        ->capture_default_str();
-    command.add_option("--current-level", settings.current_level, "measuring current")
-        ->transform(kLevels.validator())
-        ->capture_default_str();
-    command.add_option("--load", settings.load, "type of the test object")
-        ->transform(kLoads.validator())
-        ->capture_default_str();
-    command.add_option("--ground", settings.ground, "input low grounded (intern) or floating")
-        ->transform(kGrounds.validator())
-        ->capture_default_str();
-    command.add_flag("--repeat", settings.repeat,
-                     "repeated measurement: start once, read every new value");
+const MeasurementChoices& measurement_choices() {
+    static const MeasurementChoices choices{.ranges = kRanges,
+                                            .resolutions = kResolutions,
+                                            .frequencies = kFrequencies,
+                                            .shapes = kShapes,
+                                            .levels = kLevels,
+                                            .loads = kLoads,
+                                            .grounds = kGrounds};
+    return choices;
 }
 
 double reading_seconds(const MeasurementSettings& settings) {

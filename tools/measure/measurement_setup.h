@@ -1,10 +1,11 @@
-// The measurement settings the tool's commands share, as command-line
-// options with sensible defaults, and applying them to an open instrument.
+// The measurement settings the tool's commands share, with sensible
+// defaults, and applying them to an open instrument. Their options on the
+// command line are in measurement_arguments.h.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
 
+#include "command_line/choice_table.h"
 #include "connection/session.h"
 #include "output/reading_output.h"
 
@@ -24,9 +25,18 @@ struct MeasurementSettings {
     bool repeat = false;
 };
 
-// Adds --range, --resolution, --frequency, --aperture, --averaging, --pause,
-// --current-shape, --current-level, --load, --ground and --repeat.
-void add_measurement_options(CLI::App& command, MeasurementSettings& settings);
+// The named choices of the settings, in the order the help lists them, with
+// the driver's numbers for them.
+struct MeasurementChoices {
+    const ChoiceTable& ranges;
+    const ChoiceTable& resolutions;
+    const ChoiceTable& frequencies;
+    const ChoiceTable& shapes;
+    const ChoiceTable& levels;
+    const ChoiceTable& loads;
+    const ChoiceTable& grounds;
+};
+const MeasurementChoices& measurement_choices();
 
 // The longest a reading takes with the settings, in seconds.
 double reading_seconds(const MeasurementSettings& settings);

@@ -80,4 +80,16 @@ int report_local_failure(const std::string& what, int status) {
     return kExitFailure;
 }
 
+bool open_or_report(Session& session, int& exit_status) {
+    int status = session.open();
+    if (status == 0) return true;
+    if (!session.setup_error().empty()) std::cerr << "tovrin: " << session.setup_error() << "\n";
+    exit_status = report_failure(session, "opening " + session.where(), status);
+    if (status == TOVRIN_ERR_OPEN && !session.serial() && !session.options().simulated) {
+        std::cerr << "tovrin: is the NI-488.2 library (libgpib.so.0) installed? --sim uses the "
+                     "simulated meter\n";
+    }
+    return false;
+}
+
 }  // namespace tovrin::cli

@@ -14,6 +14,10 @@
 
 namespace tovrin::cli {
 
+// Opens the session, printing the failure when it does not open (with the
+// exit status for it in exit_status).
+bool open_or_report(Session& session, int& exit_status);
+
 // Prints the failure of `what` with status on the open (or opening) session
 // to stderr, with a hint of the caller's when it has one. Returns the
 // tool's exit status for it (1).

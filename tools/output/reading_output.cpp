@@ -5,15 +5,6 @@
 
 namespace tovrin::cli {
 
-void add_output_options(CLI::App& command, OutputOptions& options) {
-    CLI::Option* raw = command.add_flag("--raw", options.raw,
-                                        "readings as the driver returns them: 0.00123457 OHM");
-    CLI::Option* json =
-        command.add_flag("--json", options.json, "JSON for scripts: one object per line");
-    raw->excludes(json);
-    json->excludes(raw);
-}
-
 std::string reading_text(const Reading& reading, OutputStyle style, int digits) {
     if (style == OutputStyle::Text) {
         return engineering(reading.value, reading.unit, digits, output_symbols());

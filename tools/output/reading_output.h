@@ -3,7 +3,6 @@
 // or as JSON fields with --json ("value":0.00123457,"unit":"OHM").
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
 
 #include "output/json_text.h"
@@ -24,9 +23,6 @@ struct OutputOptions {
         return json ? OutputStyle::Json : raw ? OutputStyle::Raw : OutputStyle::Text;
     }
 };
-
-// Adds --raw and --json, which exclude each other.
-void add_output_options(CLI::App& command, OutputOptions& options);
 
 // The reading as Text (with `digits` significant digits) or Raw prints it.
 std::string reading_text(const Reading& reading, OutputStyle style, int digits);

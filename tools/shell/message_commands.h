@@ -13,9 +13,6 @@ int run_idn(Session& session);
 int run_send(Session& session, const std::string& text);
 int run_query(Session& session, const std::string& text);
 
-// Opens the session, printing the failure when it does not open.
-bool open_or_report(Session& session, int& exit_status);
-
 // The longest text the driver sends in one message.
 inline constexpr std::size_t kLongestScpiText = tovrin_MAX_CMD;
 

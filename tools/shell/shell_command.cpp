@@ -1,11 +1,12 @@
 // tovrin shell: an interactive SCPI session on one instrument, or a script
 // of lines from standard input.
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "command_registry.h"
 #include "output/exit_codes.h"
+#include "output/failure_report.h"
 #include "shell/line_reader.h"
-#include "shell/message_commands.h"
 #include "shell/shell_session.h"
 
 namespace tovrin::cli {
