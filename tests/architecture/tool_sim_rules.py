@@ -34,14 +34,15 @@ TOOL_REGISTRY = "command_registry.h"
 TOOL_SERIAL_SIM = ("connection/serial_sim_link.cpp", "serial/")
 
 # sim/: the SCPI parser, the meter's core, the function modules, the two
-# fronts, the public control header and the tests. The meter builds its
-# modules from their list, and includes nothing else of modules/.
+# fronts (which reach the parser only through the meter), the public
+# control header and the tests. The meter builds its modules from their
+# list, and includes nothing else of modules/.
 SIM_ALLOWED = {
     "scpi": set(),
     "meter": {"scpi"},
     "modules": {"scpi", "meter"},
-    "gpib": {"scpi", "meter", "modules", "include"},
-    "serial": {"scpi", "meter", "modules"},
+    "gpib": {"meter", "modules", "include"},
+    "serial": {"meter", "modules"},
     "include": set(),
     "tests": {"scpi", "meter", "modules", "gpib", "serial", "include"},
 }
