@@ -188,10 +188,14 @@ enum {
     /** tovrin_meas_read: the measurement did not end within the wait's total bound; meter
      * stopped */
     TOVRIN_ERR_MEAS_TIMEOUT = 243,
-    /** a cooling-curve read-out passed its bound on records in one call */
+    /** a cooling-curve read-out passed its bound on records or on time in one call */
     TOVRIN_ERR_RECORD_LIMIT = 244,
     /** tovrin_cool_fit: the recorded curve shows no cooling decay to fit */
     TOVRIN_ERR_NO_DECAY = 245,
+    /** tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched */
+    TOVRIN_ERR_MEAS_STOPPED = 246,
+    /** the instrument's tovrin_meas_read is waiting in another thread; stop it first */
+    TOVRIN_ERR_BUSY = 247,
     /** serial: the instrument refused a frame with NAK, or an answer failed its block check, too
      * often */
     TOVRIN_ERR_NAK_LIMIT = 300,
@@ -721,6 +725,20 @@ TOVRIN_API int TOVRIN_CALL tovrin_trace_enable(int traceOn);
  * (-3). Returns 0; with nothing waiting, buffer holds an empty text and
  * *written is 0. */
 TOVRIN_API int TOVRIN_CALL tovrin_trace_read(char* buffer, int bufferSize, int* written);
+
+/** Chooses the bus of the calling thread's calls: interfaceKind tovrin_GPIB
+ * or tovrin_SERIAL, and from now on every call of this thread addresses that
+ * side of the instrument table, whatever the opens of other threads choose;
+ * -1 puts the thread back under the process-wide choice (the most recent
+ * open of any thread), where every thread starts. An open made by a thread
+ * that has chosen a bus makes the open's bus its choice too, so that within
+ * the thread the most recent open still decides. For programs whose threads
+ * use GPIB and RS-232 instruments at once: each thread (or each call, as the
+ * bindings do) names its bus, and no thread's call reaches the other bus's
+ * instrument of the same number. The choice ends with the thread. Sends
+ * nothing. Checks: interfaceKind -1..1 (-1). Returns 0; 220 only when the
+ * system has no thread-specific storage left. */
+TOVRIN_API int TOVRIN_CALL tovrin_thread_interface(int interfaceKind);
 
 #ifdef __cplusplus
 }

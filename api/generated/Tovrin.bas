@@ -68,8 +68,10 @@ Public Const TOVRIN_ERR_LIBRARY_IN_USE As Long = 240  ' the NI-488.2 library can
 Public Const TOVRIN_ERR_ANSWER_TOO_LONG As Long = 241  ' answer longer than the buffer: the part that fits was kept, the rest read and dropped
 Public Const TOVRIN_ERR_RESERVED_BYTE As Long = 242  ' serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent
 Public Const TOVRIN_ERR_MEAS_TIMEOUT As Long = 243  ' tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped
-Public Const TOVRIN_ERR_RECORD_LIMIT As Long = 244  ' a cooling-curve read-out passed its bound on records in one call
+Public Const TOVRIN_ERR_RECORD_LIMIT As Long = 244  ' a cooling-curve read-out passed its bound on records or on time in one call
 Public Const TOVRIN_ERR_NO_DECAY As Long = 245  ' tovrin_cool_fit: the recorded curve shows no cooling decay to fit
+Public Const TOVRIN_ERR_MEAS_STOPPED As Long = 246  ' tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched
+Public Const TOVRIN_ERR_BUSY As Long = 247  ' the instrument's tovrin_meas_read is waiting in another thread; stop it first
 Public Const TOVRIN_ERR_NAK_LIMIT As Long = 300  ' serial: the instrument refused a frame with NAK, or an answer failed its block check, too often
 Public Const TOVRIN_ERR_EOT As Long = 301  ' serial: the instrument sent EOT instead of an acknowledgement or an answer
 Public Const TOVRIN_ERR_NOT_MEASURING As Long = 302  ' tovrin_meas_read: the wait ended with no measurement running
@@ -389,6 +391,9 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
         ByVal buffer As String, _
         ByVal bufferSize As Long, _
         ByRef written As Long) As Long
+    ' Bus of the calling thread
+    Public Declare PtrSafe Function tovrin_thread_interface Lib "tovrin.dll" ( _
+        ByVal interfaceKind As Long) As Long
 
 #Else
 
@@ -694,5 +699,8 @@ Public Const TOVRIN_COM_ERR_ARGUMENT As Long = -108  ' serial port: invalid time
         ByVal buffer As String, _
         ByVal bufferSize As Long, _
         ByRef written As Long) As Long
+    ' Bus of the calling thread
+    Public Declare Function tovrin_thread_interface Lib "tovrin.dll" ( _
+        ByVal interfaceKind As Long) As Long
 
 #End If

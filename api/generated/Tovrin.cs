@@ -74,8 +74,10 @@ namespace TovrinDriver
         public const int TOVRIN_ERR_ANSWER_TOO_LONG = 241;  // answer longer than the buffer: the part that fits was kept, the rest read and dropped
         public const int TOVRIN_ERR_RESERVED_BYTE = 242;  // serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent
         public const int TOVRIN_ERR_MEAS_TIMEOUT = 243;  // tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped
-        public const int TOVRIN_ERR_RECORD_LIMIT = 244;  // a cooling-curve read-out passed its bound on records in one call
+        public const int TOVRIN_ERR_RECORD_LIMIT = 244;  // a cooling-curve read-out passed its bound on records or on time in one call
         public const int TOVRIN_ERR_NO_DECAY = 245;  // tovrin_cool_fit: the recorded curve shows no cooling decay to fit
+        public const int TOVRIN_ERR_MEAS_STOPPED = 246;  // tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched
+        public const int TOVRIN_ERR_BUSY = 247;  // the instrument's tovrin_meas_read is waiting in another thread; stop it first
         public const int TOVRIN_ERR_NAK_LIMIT = 300;  // serial: the instrument refused a frame with NAK, or an answer failed its block check, too often
         public const int TOVRIN_ERR_EOT = 301;  // serial: the instrument sent EOT instead of an acknowledgement or an answer
         public const int TOVRIN_ERR_NOT_MEASURING = 302;  // tovrin_meas_read: the wait ended with no measurement running
@@ -347,5 +349,9 @@ namespace TovrinDriver
         /// <remarks>Unchecked: nothing here sizes buffer; smaller than noted, the library writes past the end into the managed heap. Meter.TraceRead sizes them itself.</remarks>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_trace_read(StringBuilder buffer, int bufferSize, out int written);
+
+        /// <summary>Bus of the calling thread</summary>
+        [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
+        public static extern int tovrin_thread_interface(int interfaceKind);
     }
 }

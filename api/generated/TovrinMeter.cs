@@ -35,6 +35,8 @@ namespace TovrinDriver
                 case 243: return "ERR_MEAS_TIMEOUT";
                 case 244: return "ERR_RECORD_LIMIT";
                 case 245: return "ERR_NO_DECAY";
+                case 246: return "ERR_MEAS_STOPPED";
+                case 247: return "ERR_BUSY";
                 case 300: return "ERR_NAK_LIMIT";
                 case 301: return "ERR_EOT";
                 case 302: return "ERR_NOT_MEASURING";
@@ -72,8 +74,10 @@ namespace TovrinDriver
                 case 241: return "answer longer than the buffer: the part that fits was kept, the rest read and dropped";
                 case 242: return "serial: the text holds a block-protocol control byte (STX, ETX, EOT, ENQ, ACK, NAK); nothing sent";
                 case 243: return "tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped";
-                case 244: return "a cooling-curve read-out passed its bound on records in one call";
+                case 244: return "a cooling-curve read-out passed its bound on records or on time in one call";
                 case 245: return "tovrin_cool_fit: the recorded curve shows no cooling decay to fit";
+                case 246: return "tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched";
+                case 247: return "the instrument's tovrin_meas_read is waiting in another thread; stop it first";
                 case 300: return "serial: the instrument refused a frame with NAK, or an answer failed its block check, too often";
                 case 301: return "serial: the instrument sent EOT instead of an acknowledgement or an answer";
                 case 302: return "tovrin_meas_read: the wait ended with no measurement running";
@@ -778,6 +782,12 @@ namespace TovrinDriver
             int written;
             Check("tovrin_trace_read", Tovrin.tovrin_trace_read(buffer, bufferSize, out written));
             return new TraceReadResult(buffer.ToString(), written);
+        }
+
+        /// <summary>Bus of the calling thread (tovrin_thread_interface).</summary>
+        public static void ThreadInterface(int interfaceKind)
+        {
+            Check("tovrin_thread_interface", Tovrin.tovrin_thread_interface(interfaceKind));
         }
 
         int Slot()

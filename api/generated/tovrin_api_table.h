@@ -72,7 +72,7 @@ inline constexpr const char kTypeLibraryHelp[] = "TOVRIN low-resistance meter dr
 inline constexpr const char kConstantsModule[] = "DLLConstants";
 inline constexpr const char kConstantsHelp[] = "Constants";
 
-inline constexpr int kParamsCount = 154;
+inline constexpr int kParamsCount = 155;
 inline constexpr Param kParams[kParamsCount] = {
     // tovrin_init_gpib
     {"address", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
@@ -281,9 +281,11 @@ inline constexpr Param kParams[kParamsCount] = {
     {"buffer", ParamType::kBuffer, Direction::kOut, "char*", 0, "bufferSize"},
     {"bufferSize", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
     {"written", ParamType::kIntOut, Direction::kOut, "int*", 0, nullptr},
+    // tovrin_thread_interface
+    {"interfaceKind", ParamType::kInt, Direction::kIn, "int", 0, nullptr},
 };
 
-inline constexpr int kFunctionsCount = 53;
+inline constexpr int kFunctionsCount = 54;
 inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_init_gpib", "Initialize GPIB", 0, 5, 20, false},
     {"tovrin_init_serial", "Initialize Serial", 5, 9, 40, false},
@@ -338,6 +340,7 @@ inline constexpr Function kFunctions[kFunctionsCount] = {
     {"tovrin_revision_query", "Revision Query", 147, 3, 12, true},
     {"tovrin_trace_enable", "I/O Trace On/Off", 150, 1, 4, true},
     {"tovrin_trace_read", "I/O Trace Read", 151, 3, 12, true},
+    {"tovrin_thread_interface", "Bus of the calling thread", 154, 1, 4, true},
 };
 
 inline constexpr int kGroupsCount = 11;
@@ -352,7 +355,7 @@ inline constexpr Group kGroups[kGroupsCount] = {
     {"System", "System", 36, 4, false},
     {"SCPI", "SCPI", 40, 2, false},
     {"Close", "Close", 42, 1, false},
-    {"Platform", "Platform extensions", 43, 10, true},
+    {"Platform", "Platform extensions", 43, 11, true},
 };
 
 inline constexpr int kConstantsCount = 47;

@@ -45,7 +45,7 @@ struct GpibError {
 // Characters of the longest text, without the terminating zero.
 inline constexpr int kStatusTextMaxLength = 97;
 
-inline constexpr int kStatusTextsCount = 30;
+inline constexpr int kStatusTextsCount = 32;
 inline constexpr StatusText kStatusTexts[kStatusTextsCount] = {
     {0, "TOVRIN_OK", "OK",
      "success"},
@@ -78,9 +78,13 @@ inline constexpr StatusText kStatusTexts[kStatusTextsCount] = {
     {243, "TOVRIN_ERR_MEAS_TIMEOUT", "ERR_MEAS_TIMEOUT",
      "tovrin_meas_read: the measurement did not end within the wait's total bound; meter stopped"},
     {244, "TOVRIN_ERR_RECORD_LIMIT", "ERR_RECORD_LIMIT",
-     "a cooling-curve read-out passed its bound on records in one call"},
+     "a cooling-curve read-out passed its bound on records or on time in one call"},
     {245, "TOVRIN_ERR_NO_DECAY", "ERR_NO_DECAY",
      "tovrin_cool_fit: the recorded curve shows no cooling decay to fit"},
+    {246, "TOVRIN_ERR_MEAS_STOPPED", "ERR_MEAS_STOPPED",
+     "tovrin_meas_read: another thread's tovrin_meas_stop ended the wait; nothing was fetched"},
+    {247, "TOVRIN_ERR_BUSY", "ERR_BUSY",
+     "the instrument's tovrin_meas_read is waiting in another thread; stop it first"},
     {300, "TOVRIN_ERR_NAK_LIMIT", "ERR_NAK_LIMIT",
      "serial: the instrument refused a frame with NAK, or an answer failed its block check, too often"},
     {301, "TOVRIN_ERR_EOT", "ERR_EOT",

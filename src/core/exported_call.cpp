@@ -3,18 +3,26 @@
 #include "core/driver_state.h"
 #include "core/failure_detail.h"
 #include "core/process_lock.h"
+#include "tovrin.h"
 
 namespace tovrin::core {
 
 namespace {
-// Exported calls in progress on the thread that holds the lock; only that
-// thread touches it, so it needs no per-thread storage of its own.
+// Exported calls in progress on the thread that holds the lock, and the bus
+// the outermost one pinned (-1: none). Only the thread holding the lock
+// touches them; a call that releases it puts them aside (suspend_call).
 int call_depth = 0;
+int pinned_interface = -1;
+// The longest a call that lets others in waits for one of them to start.
+constexpr std::chrono::milliseconds kHandOverLimit{20};
 }  // namespace
 
 void begin_exported_call() {
     lock_process();
-    if (call_depth++ == 0) begin_failure_detail();
+    if (call_depth++ == 0) {
+        begin_failure_detail();
+        pinned_interface = -1;
+    }
 }
 
 int end_exported_call(const char* function, int instrumentID, const CallResult& result) {
@@ -28,6 +36,47 @@ int end_exported_call(const char* function, int instrumentID, const CallResult& 
     const int returned = result.returned();
     unlock_process();
     return returned;
+}
+
+int call_interface_kind() {
+    if (pinned_interface >= 0) return pinned_interface;
+    const int chosen = thread_interface_choice();
+    if (chosen >= 0) return chosen;
+    return state.interface_kind == tovrin_SERIAL ? tovrin_SERIAL : tovrin_GPIB;
+}
+
+void open_selects_interface(int kind) {
+    state.interface_kind = kind;
+    if (thread_interface_choice() >= 0) set_thread_interface_choice(kind);
+}
+
+void pin_call_interface() {
+    pinned_interface = call_interface_kind();
+}
+
+bool suspend_call(SuspendedCall& kept) {
+    if (call_depth != 1) return false;
+    kept.depth = call_depth;
+    kept.pinned_interface = pinned_interface;
+    save_cause(kept.cause);
+    call_depth = 0;
+    pinned_interface = -1;
+    unlock_process();
+    return true;
+}
+
+void resume_call(const SuspendedCall& kept, bool released) {
+    if (!released) return;
+    lock_process();
+    call_depth = kept.depth;
+    pinned_interface = kept.pinned_interface;
+    restore_cause(kept.cause);
+}
+
+void let_waiting_calls_in() {
+    if (!process_lock_wanted()) return;
+    const unsigned takes = process_lock_takes();
+    run_unlocked([takes] { wait_for_process_lock_taken(takes, kHandOverLimit); });
 }
 
 }  // namespace tovrin::core

@@ -49,6 +49,43 @@ void begin_exported_call();
 // returns what the call returns. function and instrumentID name the call.
 int end_exported_call(const char* function, int instrumentID, const CallResult& result);
 
+// The bus of the call in progress (tovrin_GPIB or tovrin_SERIAL): the one it
+// pinned, else the calling thread's choice (tovrin_thread_interface), else
+// the process-wide interface_kind of the most recent open.
+int call_interface_kind();
+
+// An open's first step: its bus becomes the process-wide choice, and the
+// calling thread's as well when the thread has chosen one.
+void open_selects_interface(int kind);
+
+// Fixes the call's bus to what call_interface_kind gives now, for the rest of
+// the call: a call that lets other threads in while it waits keeps its bus
+// whatever their opens choose meanwhile.
+void pin_call_interface();
+
+// What a call keeps while another thread's calls run in its place.
+struct SuspendedCall;
+
+// The call releases the lock for a sleep (suspend) and takes it again
+// (resume): what it keeps in process-wide state (its depth, its pinned bus,
+// the causes it noted so far) is put aside and back. Only an outermost call
+// releases the lock; a nested one keeps it for the sleep. The sleep must not
+// touch any state the lock guards.
+bool suspend_call(SuspendedCall& kept);
+void resume_call(const SuspendedCall& kept, bool released);
+
+// Runs wait with the process lock released, so that other threads' calls
+// run while this one sleeps on its meter; wait touches nothing the lock
+// guards (a bus call on a descriptor fixed beforehand, a sleep).
+template <typename Wait>
+void run_unlocked(Wait&& wait);
+
+// Between two exchanges of a long call: when other threads wait for the
+// lock, it is released until one of them has taken it (at most a few
+// milliseconds), then taken again, the call's state kept as for
+// run_unlocked. Costs a load of a counter when nobody waits.
+void let_waiting_calls_in();
+
 // Runs body, the whole of the exported function `function` (its checks, its
 // commands, its parse), under the process-wide lock, and ends the call with
 // what body returns. Calls of all threads are serialised: one call's shared
@@ -61,3 +98,13 @@ int exported_call(const char* function, int instrumentID, Body&& body) {
 }
 
 }  // namespace tovrin::core
+
+#include "core/suspended_call.h"
+
+template <typename Wait>
+void tovrin::core::run_unlocked(Wait&& wait) {
+    SuspendedCall kept;
+    const bool released = suspend_call(kept);
+    std::forward<Wait>(wait)();
+    resume_call(kept, released);
+}

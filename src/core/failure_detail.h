@@ -14,6 +14,15 @@ inline constexpr int kDetailLength = tovrin_MAX_CMD - 1;
 // Threads whose last failure is kept; the least recently used makes room.
 inline constexpr int kDetailThreads = 64;
 
+// The causes a call has noted so far, as a text of its own: what a call
+// puts aside while it sleeps without the lock (suspended_call.h).
+struct CauseText {
+    char text[kDetailLength + 1] = {};
+    int length = 0;
+};
+void save_cause(CauseText& saved);
+void restore_cause(const CauseText& saved);
+
 // A new cause, after the ones already noted in this call ("; " between).
 void note_cause(const char* text);
 // Text or a number added to the latest cause.
@@ -26,6 +35,8 @@ bool cause_noted();
 void forget_cause();
 // "<what> <path>: <errno text> (errno <n>)".
 void note_cause_errno(const char* what, const char* path, int error);
+// "<errno text> (errno <n>)" added to the latest cause.
+void add_errno_to_cause(int error);
 
 // The outermost exported call begins: no cause yet.
 void begin_failure_detail();

@@ -1,5 +1,7 @@
 #include "core/monotonic_clock.h"
 
+#include "core/process_lock.h"
+
 namespace tovrin::core {
 
 namespace {
@@ -10,6 +12,7 @@ public:
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());
     }
+    void sleep_for(std::chrono::milliseconds span) override { core::sleep_for(span); }
 };
 
 SteadyClock steady_clock;

@@ -13,6 +13,8 @@ public:
     virtual ~MonotonicClock() = default;
     // Time since an arbitrary fixed point; never goes backwards.
     virtual std::chrono::milliseconds now() = 0;
+    // Sleeps the calling thread for span (a scripted clock moves on instead).
+    virtual void sleep_for(std::chrono::milliseconds span) = 0;
 };
 
 // The clock in use: the steady clock unless a test set another.

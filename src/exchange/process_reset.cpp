@@ -3,6 +3,7 @@
 #include "core/driver_state.h"
 #include "core/failure_detail.h"
 #include "core/trace_ring.h"
+#include "exchange/waiting_reads.h"
 #include "gpib/gpib_device_table.h"
 #include "gpib/gpib_library.h"
 #include "serial/serial_device_map.h"
@@ -19,6 +20,7 @@ void reset_process_state() {
     serial::reset_serial_ports();
     serial::reset_serial_device_map();
     core::reset_trace();
+    reset_waiting_reads();
     serial::set_trace_serial_slot(0);
 }
 

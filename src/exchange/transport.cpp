@@ -1,6 +1,6 @@
 #include "exchange/transport.h"
 
-#include "core/driver_state.h"
+#include "core/exported_call.h"
 #include "gpib/gpib_route.h"
 #include "serial/serial_route.h"
 #include "tovrin.h"
@@ -12,7 +12,7 @@ Transport* overrides[2] = {nullptr, nullptr};
 }
 
 Transport& current_transport() {
-    int kind = core::state.interface_kind == tovrin_SERIAL ? tovrin_SERIAL : tovrin_GPIB;
+    const int kind = core::call_interface_kind();
     if (overrides[kind] != nullptr) return *overrides[kind];
     return kind == tovrin_SERIAL ? serial::serial_transport() : gpib::gpib_transport();
 }

@@ -30,10 +30,6 @@ struct MeasurementEvent {
 // whole call, starting from {}; only the route moves it.
 struct EventCursor {
     int step = 0;
-    // Whether the next wait begins a pass: the point where the wait looks at
-    // its total bound. Every GPIB wait does; over RS-232 the first poll of
-    // each pair of register queries does.
-    bool at_pass_start() const { return step == 0; }
 };
 
 // The wait of a bus without service request: the event registers are polled
@@ -68,8 +64,16 @@ public:
 
     // Waits once for the instrument's next measurement event on slot. A slot
     // that is not open on this bus is kFailure with 232 where the wait itself
-    // would touch the bus.
+    // would touch the bus. Runs inside an exported call and lets other
+    // threads' calls run while it sleeps (GPIB: ibwait without the process
+    // lock; RS-232: the lock handed to waiting threads before each poll).
     virtual MeasurementEvent wait_event(int slot, EventCursor& cursor) = 0;
+
+    // Whether kQuiet is only the end of a sleep (GPIB: the bus time-out,
+    // without service request), which says nothing of the measurement, so
+    // that the wait asks the meter whether it still measures; or the
+    // registers themselves (RS-232: both polled, neither with news).
+    virtual bool quiet_is_a_timeout() const = 0;
 
     // Whether the measurement wait reads "*ESR?" once more after it stopped
     // the meter for a device error (the value unused; the query clears the

@@ -10,8 +10,12 @@ namespace {
 GpibBus* test_bus = nullptr;
 }
 
+GpibBus& untraced_gpib_bus() {
+    return test_bus != nullptr ? *test_bus : loaded_gpib_library();
+}
+
 GpibBus& gpib_bus() {
-    GpibBus& bus = test_bus != nullptr ? *test_bus : loaded_gpib_library();
+    GpibBus& bus = untraced_gpib_bus();
     return core::trace_on() ? traced_gpib_bus(bus) : bus;
 }
 

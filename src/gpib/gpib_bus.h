@@ -48,8 +48,13 @@ public:
     virtual long ibcntl() = 0;
 };
 
-// The bus in use: the loaded NI-488.2 library unless a test set another.
+// The bus in use: the loaded NI-488.2 library unless a test set another,
+// behind the I/O trace while it is on.
 GpibBus& gpib_bus();
+
+// The same without the trace: for a call made without the process lock,
+// which records itself once it holds the lock again (trace_gpib_wait).
+GpibBus& untraced_gpib_bus();
 
 // Tests only: nullptr restores the loaded library.
 void set_gpib_bus(GpibBus* bus);

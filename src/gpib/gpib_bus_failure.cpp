@@ -35,15 +35,50 @@ void note_bus_failure(const char* call) {
     core::note_cause(call);
     core::add_to_cause(" ");
     core::add_to_cause(iberr_name(iberr));
-    // A read that times out is most often a query the meter refused. The
+    // A read that times out is most often a query the meter refused, whose
+    // error waits in its queue (the driver reads no queue on its own). The
     // detail line is short: the words fit beside a function's name.
     if (iberr == kEabo && std::strcmp(call, "ibrd") == 0) {
-        core::add_to_cause(": no answer within the time-out; the meter may have refused the query");
+        core::add_to_cause(": no answer in time; the meter may have refused the query: see its error queue");
         return;
     }
     core::add_to_cause(" (iberr ");
     core::add_to_cause(static_cast<long long>(iberr));
     core::add_to_cause(")");
+}
+
+void note_ibdev_failure(int address) {
+    const int iberr = gpib_bus().iberr();
+    core::note_cause("ibdev(board 0, address ");
+    core::add_to_cause(static_cast<long long>(address));
+    core::add_to_cause("): ");
+    core::add_to_cause(iberr_name(iberr));
+    if (iberr != kEdvr) {
+        core::add_to_cause(" (iberr ");
+        core::add_to_cause(static_cast<long long>(iberr));
+        core::add_to_cause(")");
+        return;
+    }
+    const long error = gpib_bus().ibcntl();
+    if (error == 0) {
+        core::add_to_cause(": the library gave no cause (no configuration file?)");
+        return;
+    }
+    core::add_to_cause(": ");
+    core::add_errno_to_cause(static_cast<int>(error));
+}
+
+void note_bad_count(const char* call, long count, long asked) {
+    core::note_cause(call);
+    if (count == 0) {
+        core::add_to_cause(" reported success with no byte (ibcntl 0)");
+        return;
+    }
+    core::add_to_cause(" reported ibcntl ");
+    core::add_to_cause(static_cast<long long>(count));
+    core::add_to_cause(" for at most ");
+    core::add_to_cause(static_cast<long long>(asked));
+    core::add_to_cause(" bytes");
 }
 
 }  // namespace tovrin::gpib

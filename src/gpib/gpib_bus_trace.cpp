@@ -26,6 +26,25 @@ TraceArg hex(const char* label, int value) {
     return TraceArg{.label = label, .value = value, .format = TraceFormat::kHex};
 }
 
+void record_call(const char* name, int ud, int ibsta, int iberr, long count,
+                 std::initializer_list<TraceArg> args, const void* data = nullptr,
+                 long data_size = 0, TraceArg result = {}) {
+    core::TraceCall call{.instrument = slot_of(ud),
+                         .name = name,
+                         .args = {{"ud", ud}},
+                         .status = ibsta,
+                         .error = iberr,
+                         .count = count,
+                         .result = result,
+                         .data = data,
+                         .data_size = static_cast<std::size_t>(data_size)};
+    int next = 1;
+    for (const TraceArg& arg : args) {
+        if (next < core::kTraceArgs) call.args[next++] = arg;
+    }
+    core::trace_record(call);
+}
+
 class TracingGpibBus final : public GpibBus {
 public:
     GpibBus* inner = nullptr;
@@ -84,20 +103,8 @@ private:
     // returns ibsta.
     int record(const char* name, int ud, int ibsta, std::initializer_list<TraceArg> args,
                const void* data = nullptr, long data_size = 0, TraceArg result = {}) {
-        core::TraceCall call{.instrument = slot_of(ud),
-                             .name = name,
-                             .args = {{"ud", ud}},
-                             .status = ibsta,
-                             .error = bus_call_failed(ibsta) ? inner->iberr() : 0,
-                             .count = inner->ibcntl(),
-                             .result = result,
-                             .data = data,
-                             .data_size = static_cast<std::size_t>(data_size)};
-        int next = 1;
-        for (const TraceArg& arg : args) {
-            if (next < core::kTraceArgs) call.args[next++] = arg;
-        }
-        core::trace_record(call);
+        record_call(name, ud, ibsta, bus_call_failed(ibsta) ? inner->iberr() : 0, inner->ibcntl(),
+                    args, data, data_size, result);
         return ibsta;
     }
 };
@@ -109,6 +116,12 @@ TracingGpibBus tracing_bus;
 GpibBus& traced_gpib_bus(GpibBus& bus) {
     tracing_bus.inner = &bus;
     return tracing_bus;
+}
+
+void trace_gpib_wait(int ud, int mask, int ibsta, int iberr, long count) {
+    if (!core::trace_on()) return;
+    record_call("ibwait", ud, ibsta, bus_call_failed(ibsta) ? iberr : 0, count,
+                {hex("mask", mask)});
 }
 
 }  // namespace tovrin::gpib

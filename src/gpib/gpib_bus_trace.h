@@ -11,4 +11,9 @@ namespace tovrin::gpib {
 // The tracing bus in front of bus.
 GpibBus& traced_gpib_bus(GpibBus& bus);
 
+// Records an ibwait made on the bus itself, when the trace is on: the
+// measurement wait sleeps in ibwait without the process lock, and so on the
+// bus behind the trace, whose ring needs the lock.
+void trace_gpib_wait(int ud, int mask, int ibsta, int iberr, long count);
+
 }  // namespace tovrin::gpib

@@ -1,9 +1,11 @@
 #include "gpib/gpib_route.h"
 
+#include "core/exported_call.h"
 #include "exchange/record_source.h"
 #include "exchange/transport.h"
 #include "gpib/gpib_bus.h"
 #include "gpib/gpib_bus_failure.h"
+#include "gpib/gpib_bus_trace.h"
 #include "gpib/gpib_event_wait.h"
 #include "gpib/gpib_record_source.h"
 #include "gpib/gpib_slots.h"
@@ -77,6 +79,8 @@ public:
         return gpib_wait_event(slot);
     }
 
+    bool quiet_is_a_timeout() const override { return true; }
+
     // The next pass sleeps in ibwait; the event register needs no extra read.
     bool clears_event_status_after_abort() const override { return false; }
 
@@ -105,9 +109,14 @@ int gpib_read(const GpibSlot& slot, char* buffer, long max_count) {
     int ibsta = gpib_bus().ibrd(slot.deviceDescriptor, buffer, max_count);
     int code = bus_call_failed(ibsta) ? note_bus_failure("ibrd"), TOVRIN_ERR_READ : 0;
     long count = gpib_bus().ibcntl();
-    // A library that reports more than it was allowed to read must not move
-    // the terminator past the buffer.
-    if (count > max_count) count = max_count;
+    // A read that delivered no byte has no answer, however its status
+    // reads: every answer ends with its line end. A count outside what was
+    // asked for says nothing of the buffer either; it is never trusted to
+    // place the terminator.
+    if (count <= 0 || count > max_count) {
+        if (code == 0) note_bad_count("ibrd", count, max_count), code = TOVRIN_ERR_READ;
+        count = 0;
+    }
     // An answer longer than the buffer keeps what fits; the rest is read
     // and dropped. Left in the meter, it would be interrupted by the next
     // message and leave an error in the queue.
@@ -135,7 +144,22 @@ BusOutcome gpib_go_to_local(int slot) {
 }
 
 BusOutcome gpib_wait_for_service(const GpibSlot& slot) {
-    return outcome_of(gpib_bus().ibwait(slot.deviceDescriptor, kWaitServiceMask));
+    // The sleep of the measurement wait, the one bus call made without the
+    // process lock: other threads' calls go on meanwhile. The descriptor is
+    // fixed before; its slot cannot be closed while a read waits on it.
+    const int ud = slot.deviceDescriptor;
+    GpibBus& bus = untraced_gpib_bus();
+    int ibsta = 0;
+    int iberr = 0;
+    long count = 0;
+    core::run_unlocked([&] {
+        ibsta = bus.ibwait(ud, kWaitServiceMask);
+        // The library keeps both per thread; read before anything else runs.
+        iberr = bus_call_failed(ibsta) ? bus.iberr() : 0;
+        count = bus.ibcntl();
+    });
+    trace_gpib_wait(ud, kWaitServiceMask, ibsta, iberr, count);
+    return BusOutcome{bus_call_failed(ibsta), iberr};
 }
 
 BusOutcome gpib_serial_poll(const GpibSlot& slot, unsigned char& status_byte) {
@@ -148,8 +172,13 @@ BusOutcome gpib_serial_poll(const GpibSlot& slot, unsigned char& status_byte) {
 BusOutcome gpib_read_raw(const GpibSlot& slot, char* buffer, long max_count, long& count) {
     BusOutcome outcome = outcome_of(gpib_bus().ibrd(slot.deviceDescriptor, buffer, max_count));
     count = gpib_bus().ibcntl();
-    if (count > max_count) count = max_count;
-    if (count < 0) count = 0;
+    // A count outside what was asked for makes the read a failed one: the
+    // buffer cannot be trusted.
+    if (count < 0 || count > max_count) {
+        if (!outcome.failed) note_bad_count("ibrd", count, max_count);
+        count = 0;
+        outcome = BusOutcome{true, TOVRIN_ERR_READ};
+    }
     return outcome;
 }
 

@@ -54,7 +54,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout,
                                                        int* instrumentID) {
     return core::exported_call(__func__, core::kNoInstrument, [&] {
         // The most recent open decides the bus, whether or not it succeeds.
-        state.interface_kind = tovrin_GPIB;
+        core::open_selects_interface(tovrin_GPIB);
         if (int code = core::check_args({{address, 0, 30, -1}, {reset, 0, 1, -2}}); code != 0) {
             return code;
         }

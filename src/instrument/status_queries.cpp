@@ -36,6 +36,10 @@ int query_operation_event(int instrumentID, int& operationEvents) {
     return query_register(instrumentID, ":STAT:OPER:EVEN?", operationEvents);
 }
 
+int query_operation_condition(int instrumentID, int& operationCondition) {
+    return query_register(instrumentID, ":STAT:OPER:COND?", operationCondition);
+}
+
 core::CallResult drain_error_queue(int instrumentID) {
     if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
         return code;

@@ -13,6 +13,10 @@ int query_event_status(int instrumentID, int& eventStatus);
 // ":STAT:OPER:EVEN?" into operationEvents, as query_event_status.
 int query_operation_event(int instrumentID, int& operationEvents);
 
+// ":STAT:OPER:COND?" into operationCondition: what the meter is doing now
+// (bit 16 while it measures), which reading it does not clear.
+int query_operation_condition(int instrumentID, int& operationCondition);
+
 // "SYST:ERR?" until the queue is empty: the first queued error number
 // reported (0 for an empty queue), or the failure code of a query (the
 // errors read before it dropped).

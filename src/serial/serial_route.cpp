@@ -4,6 +4,7 @@
 // request, the measurement wait polls the event registers.
 #include "serial/serial_route.h"
 
+#include "core/exported_call.h"
 #include "exchange/record_source.h"
 #include "exchange/transport.h"
 #include "serial/serial_protocol.h"
@@ -40,9 +41,14 @@ public:
         return serial_poll_answer(*entry, kPollSelect, {}, answer);
     }
 
+    // Polls without pause, but hands the lock to other threads' calls
+    // before each poll: a measurement of minutes does not hold them.
     exchange::MeasurementEvent wait_event(int /*slot*/, exchange::EventCursor& cursor) override {
+        core::let_waiting_calls_in();
         return exchange::polled_event(cursor);
     }
+
+    bool quiet_is_a_timeout() const override { return false; }
 
     bool clears_event_status_after_abort() const override { return true; }
 

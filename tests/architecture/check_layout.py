@@ -45,7 +45,7 @@ PLATFORM_HEADERS = re.compile(
     r'#\s*include\s*<(dlfcn\.h|termios\.h|asm/termbits\.h|sys/ioctl\.h|windows\.h|'
     r'winbase\.h|fcntl\.h|unistd\.h|poll\.h|sys/select\.h)>')
 PLATFORM_CALLS = re.compile(
-    r'\b(dlopen|dlsym|dlclose|dlerror|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
+    r'\b(dlopen|dlsym|dlclose|dlerror|flock|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
     r'tcflush|ioctl|LoadLibrary\w*|GetProcAddress|FreeLibrary|CreateFile\w*|ReadFile|'
     r'WriteFile|SetCommState|GetCommState|SetCommTimeouts|PurgeComm|CloseHandle)\s*\(')
 # The one place that stores a call's status.
@@ -60,6 +60,8 @@ EXPORTED_DEFINITION = re.compile(r'TOVRIN_CALL\s+tovrin_\w+\s*\(')
 INTERFACE_KIND_FILES = {"exchange/transport.h", "exchange/transport.cpp", "instrument/gpib_open.cpp",
                         "instrument/serial_open.cpp", "instrument/close.cpp",
                         "core/driver_state.h",
+                        # the call's bus: pinned, the thread's choice, or the process's
+                        "core/exported_call.cpp",
                         # the last-failure detail names the bus of the call
                         "core/failure_detail.cpp"}
 INTERFACE_KIND = re.compile(r'\binterface_kind\b')

@@ -116,8 +116,8 @@ TEST_F(ErrorDetail, AQueryTimeOutSaysNoAnswerAndTheDetailOutlivesLaterSuccesses)
     ASSERT_EQ(tovrin_receive_scpi(id, "SYST:NOSUCH?", answer), TOVRIN_ERR_READ);
     const std::string failed = detail();
     EXPECT_NE(failed.find("tovrin_receive_scpi(instrument " + std::to_string(id) +
-                          ", GPIB): TOVRIN_ERR_READ: ibrd EABO: no answer within the time-out; "
-                          "the meter may have refused the query"),
+                          ", GPIB): TOVRIN_ERR_READ: ibrd EABO: no answer in time; "
+                          "the meter may have refused the query: see its error queue"),
               std::string::npos)
         << failed;
     EXPECT_EQ(tovrin_receive_scpi(id, "*IDN?", answer), 0);

@@ -152,21 +152,6 @@ TEST_F(Measurement, WithoutAStartedMeasurementTheWaitEndsIn302) {
     EXPECT_EQ(read(id, value, unit), TOVRIN_ERR_NOT_MEASURING);
 }
 
-TEST_F(Measurement, AMeasurementLongerThanTheBusTimeOutEndsIn302ButRunsFastWhenTimeIsScaled) {
-    int id = open_gpib(5, TOVRIN_RESET_OFF, kT100ms);
-    ASSERT_EQ(tovrin_config_meas_sequence(id, TOVRIN_FREQ_50HZ, 9, 255, 1), 0);
-    ASSERT_EQ(tovrin_meas_start(id), 0);
-    double value = 0;
-    std::string unit;
-    EXPECT_EQ(read(id, value, unit), TOVRIN_ERR_NOT_MEASURING);
-    ASSERT_EQ(tovrin_meas_stop(id), 0);
-
-    ASSERT_EQ(tovrin_sim_set_time_scale(100000.0), 0);
-    ASSERT_EQ(tovrin_meas_start(id), 0);
-    EXPECT_EQ(read(id, value, unit), 0);
-    EXPECT_EQ(unit, "OHM");
-}
-
 TEST_F(Measurement, AValueTheMeterCannotTakeIsAnExecutionError) {
     int id = open_gpib(5);
     ASSERT_EQ(tovrin_send_scpi(id, ":SENSE:RES:APER 99"), 0);

@@ -44,12 +44,12 @@ std::vector<GpibRow> gpib_rows() {
          .family = Family::kOpen,
          .fault = TOVRIN_SIM_FAULT_READ_FAIL,
          .expect = {.code = TOVRIN_ERR_READ, .received = open_up_to(3)}},
-        // Success with an empty identity: the answer is left, and the first
-        // enable interrupts it.
+        // A read that reports success with no byte is a failed read: every
+        // answer ends with its line end.
         {.name = "OpenEmptyRead",
          .family = Family::kOpen,
          .fault = TOVRIN_SIM_FAULT_EMPTY_READ,
-         .expect = {.code = 0, .received = open_up_to(6), .residue = -410, .answer = ""}},
+         .expect = {.code = TOVRIN_ERR_READ, .received = open_up_to(3)}},
         {.name = "OpenNoDescriptor",
          .family = Family::kOpen,
          .fault = TOVRIN_SIM_FAULT_OPEN_FAIL,
@@ -93,7 +93,8 @@ std::vector<GpibRow> gpib_rows() {
         {.name = "ReceiveEmptyRead",
          .family = Family::kReceive,
          .fault = TOVRIN_SIM_FAULT_EMPTY_READ,
-         .expect = {.code = 0, .received = {"*IDN?\n"}, .residue = -410, .answer = ""}},
+         .expect =
+             {.code = TOVRIN_ERR_READ, .received = {"*IDN?\n"}, .residue = -410, .answer = ""}},
         // What fits is kept, the rest read and dropped: nothing is left for the
         // next message to interrupt.
         {.name = "ReceiveAnswerTooLong",
@@ -153,18 +154,20 @@ std::vector<GpibRow> gpib_rows() {
          .expect = {.code = TOVRIN_ERR_READ,
                     .received = first_of(Family::kMeasure, 3),
                     .residue = -410}},
+        // The start's read of the operation events: ":INIT" is not sent.
         {.name = "MeasureEmptyReadOnTheStart",
          .family = Family::kMeasure,
          .fault = TOVRIN_SIM_FAULT_EMPTY_READ,
-         .expect = {.code = 0, .received = gpib_messages(Family::kMeasure), .residue = -410}},
-        // The event answer is lost in the empty read, and with it the end of
-        // conversion: the next pass finds no request and no measurement.
+         .expect = {.code = TOVRIN_ERR_READ,
+                    .received = first_of(Family::kMeasure, 1),
+                    .residue = -410}},
+        // The event answer of the wait: the end of conversion it carried is
+        // not taken for "no measurement".
         {.name = "MeasureEmptyReadInTheWait",
          .family = Family::kMeasure,
          .fault = TOVRIN_SIM_FAULT_EMPTY_READ,
          .skip = 1,
-         .expect = {.code = TOVRIN_ERR_NOT_MEASURING,
-                    .timeouts = 1,
+         .expect = {.code = TOVRIN_ERR_READ,
                     .received = first_of(Family::kMeasure, 3),
                     .residue = -410}},
         {.name = "MeasureDeviceError",
@@ -194,11 +197,11 @@ std::vector<GpibRow> gpib_rows() {
          .family = Family::kStatus,
          .fault = TOVRIN_SIM_FAULT_READ_FAIL,
          .expect = {.code = TOVRIN_ERR_READ, .received = {"SYST:ERR?\n"}, .residue = -410}},
-        // An empty answer ends the drain as an empty queue would.
+        // Not an empty queue: the meter's errors are still in it.
         {.name = "StatusEmptyRead",
          .family = Family::kStatus,
          .fault = TOVRIN_SIM_FAULT_EMPTY_READ,
-         .expect = {.code = 0, .received = {"SYST:ERR?\n"}, .residue = -410}},
+         .expect = {.code = TOVRIN_ERR_READ, .received = {"SYST:ERR?\n"}, .residue = -410}},
 
         {.name = "ComparatorSilent",
          .family = Family::kComparator,
@@ -215,7 +218,9 @@ std::vector<GpibRow> gpib_rows() {
         {.name = "ComparatorEmptyRead",
          .family = Family::kComparator,
          .fault = TOVRIN_SIM_FAULT_EMPTY_READ,
-         .expect = {.code = 0, .received = {":SORT:COMP:DATA?\n"}, .residue = -410}},
+         .expect = {.code = TOVRIN_ERR_READ,
+                    .received = {":SORT:COMP:DATA?\n"},
+                    .residue = -410}},
 
         {.name = "CoolingSetUpWriteFail",
          .family = Family::kCoolingSetUp,

@@ -12,8 +12,16 @@ namespace tovrin::testing {
 class FakeClock : public core::MonotonicClock {
 public:
     std::chrono::milliseconds time{0};
+    std::chrono::milliseconds slept{0};
+    int sleeps = 0;
 
     std::chrono::milliseconds now() override { return time; }
+    // A pause of the driver moves the clock on at once, and is counted.
+    void sleep_for(std::chrono::milliseconds span) override {
+        time += span;
+        slept += span;
+        ++sleeps;
+    }
     void advance(std::chrono::milliseconds by) { time += by; }
 };
 

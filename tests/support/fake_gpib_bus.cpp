@@ -112,8 +112,8 @@ int FakeGpibBus::ibrd(int, void* buffer, long count) {
     calls.push_back("ibrd " + std::to_string(count));
     bool injected = should_fail("ibrd");
     if (replies.empty()) {
-        last_count_ = forced_count >= 0 ? forced_count : 0;
-        forced_count = -1;
+        last_count_ = forced_count.value_or(0);
+        forced_count.reset();
         last_error_ = injected ? last_error_ : gpib::kEabo;
         return kIbstaErr | kIbstaTimo;
     }
@@ -125,8 +125,8 @@ int FakeGpibBus::ibrd(int, void* buffer, long count) {
     // The instrument marks the last byte of its answer with END.
     bool ended = front.bytes.empty();
     if (ended) replies.pop_front();
-    last_count_ = forced_count >= 0 ? forced_count : static_cast<long>(taken);
-    forced_count = -1;
+    last_count_ = forced_count.value_or(static_cast<long>(taken));
+    forced_count.reset();
     if (fail) {
         if (!injected) last_error_ = gpib::kEabo;
         return kIbstaErr | kIbstaTimo;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
     int ibdev_result_override = 1;
     bool ibdev_fails = false;
     // ibcntl reports this after the next read, whatever was delivered.
-    long forced_count = -1;
+    std::optional<long> forced_count;
 
     // Replies "<answer>\r\n" to every write of query (without its LF).
     void answer(const std::string& query, const std::string& reply);

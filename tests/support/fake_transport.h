@@ -47,6 +47,7 @@ public:
     exchange::MeasurementEvent wait_event(int, exchange::EventCursor& cursor) override {
         return exchange::polled_event(cursor);
     }
+    bool quiet_is_a_timeout() const override { return false; }
     bool clears_event_status_after_abort() const override { return true; }
     exchange::RecordSource& record_source() override { return no_records_; }
     // An open slot's instrument gave no firmware field.

@@ -20,11 +20,10 @@ Session::~Session() {
 }
 
 void Session::expect_wait(double seconds) {
+    // The driver's wait outlasts any bus time-out (it asks the meter at each
+    // one whether it still measures); a longer default only spares it the
+    // questions.
     default_timeout_s_ = std::max(default_timeout_s_, reading_timeout_seconds(seconds));
-    if (serial() || options_.timeout_s <= 0.0 || options_.timeout_s >= seconds) return;
-    std::cerr << "tovrin: warning: a reading takes up to " << fixed_text(seconds, 1)
-              << " s with these settings, longer than --timeout " << number_text(options_.timeout_s)
-              << " s: the wait for it may end early\n";
 }
 
 int Session::gpib_timeout_code() const {

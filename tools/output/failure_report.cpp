@@ -4,6 +4,7 @@
 
 #include "output/driver_diagnostics.h"
 #include "output/exit_codes.h"
+#include "output/gpib_open_hint.h"
 #include "output/meter_errors.h"
 #include "output/number_text.h"
 #include "tovrin.h"
@@ -86,8 +87,7 @@ bool open_or_report(Session& session, int& exit_status) {
     if (!session.setup_error().empty()) std::cerr << "tovrin: " << session.setup_error() << "\n";
     exit_status = report_failure(session, "opening " + session.where(), status);
     if (status == TOVRIN_ERR_OPEN && !session.serial() && !session.options().simulated) {
-        std::cerr << "tovrin: is the NI-488.2 library (libgpib.so.0) installed? --sim uses the "
-                     "simulated meter\n";
+        std::cerr << "tovrin: " << gpib_open_hint(driver_failure_detail()) << "\n";
     }
     return false;
 }

@@ -306,4 +306,7 @@ PROTOTYPES = {
         Param("bufferSize", "int", c_int, None),
         Param("written", "int_out", POINTER(c_int), None),
     )),
+    "tovrin_thread_interface": Prototype("Platform", True, (
+        Param("interfaceKind", "int", c_int, None),
+    )),
 }

@@ -33,6 +33,8 @@ public:
     std::chrono::milliseconds now() override {
         return std::chrono::milliseconds(library_elapsed_ms());
     }
+    // The library's time moves on with its calls only; a pause costs none.
+    void sleep_for(std::chrono::milliseconds) override {}
 };
 
 LibraryClock library_clock;

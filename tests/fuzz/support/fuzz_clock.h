@@ -17,6 +17,7 @@ inline constexpr std::chrono::milliseconds kCallTime{1};
 class FuzzClock final : public core::MonotonicClock {
 public:
     std::chrono::milliseconds now() override { return elapsed_; }
+    void sleep_for(std::chrono::milliseconds span) override { advance(span); }
     // The same instant on the serial backends' clock.
     serial::Deadline instant() const { return serial::Deadline{} + elapsed_; }
 

@@ -121,10 +121,33 @@ TEST_F(MessageExchange, FailedReadKeepsWhatArrivedCutLikeAnyAnswer) {
     EXPECT_EQ(last_status, TOVRIN_ERR_READ);
 }
 
-TEST_F(MessageExchange, ALibraryReportingMoreThanItMayReadCannotMoveTheTerminator) {
-    bus.replies.push_back({"OK\r\n"});
-    bus.forced_count = 5000;
-    EXPECT_EQ(receive("X?").size(), 148u);
+// A read that reports success with no byte, or a count outside what it was
+// asked for, delivered no answer the driver can trust: a failed read, with
+// an empty answer (never the buffer's old bytes) and the count in the detail.
+TEST_F(MessageExchange, AReadWithACountThatCannotBeIsAFailedRead) {
+    struct Case {
+        long count;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {0, "ibrd reported success with no byte (ibcntl 0)"},
+        {-1, "ibrd reported ibcntl -1 for at most 150 bytes"},
+        {151, "ibrd reported ibcntl 151 for at most 150 bytes"},
+        {5000, "ibrd reported ibcntl 5000 for at most 150 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        bus.replies.push_back({"OK\r\n"});
+        bus.forced_count = c.count;
+        EXPECT_EQ(receive("X?"), "");
+        EXPECT_EQ(last_status, TOVRIN_ERR_READ);
+        char detail[tovrin_MAX_CMD] = {};
+        ASSERT_EQ(tovrin_error_detail(detail), 0);
+        EXPECT_EQ(std::string(detail), std::string("tovrin_receive_scpi(instrument 1, GPIB): "
+                                                   "TOVRIN_ERR_READ: ") +
+                                           c.detail);
+        bus.replies.clear();
+    }
 }
 
 TEST_F(MessageExchange, SlotsThatAreNotOpenAreRefusedBeforeTheBus) {

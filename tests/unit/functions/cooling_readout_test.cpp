@@ -174,6 +174,22 @@ TEST_F(CoolingReadoutGpib, AReportedCountOfZeroIsNoByteWhateverLanded) {
     EXPECT_EQ(times[0], kGuard);
 }
 
+// A count outside 0..1 for a read of one byte says nothing of the byte: a
+// failed read, not a byte of the record.
+TEST_F(CoolingReadoutGpib, AReportedCountOutsideTheOneByteAskedForIsAFailedRead) {
+    for (long bogus : {-1L, 2L, 150L}) {
+        SCOPED_TRACE(bogus);
+        bus.calls.clear();
+        bus.replies.clear();
+        script({{kThreeRecords}});
+        bus.forced_count = bogus;
+        EXPECT_EQ(read(), TOVRIN_ERR_NO_RECORDS);  // failed before any record: 303
+        EXPECT_EQ(byte_reads(), 1u);
+        EXPECT_EQ(count, kUntouched);
+        EXPECT_EQ(times[0], kGuard);
+    }
+}
+
 TEST_F(CoolingReadoutGpib, ARecordLongerThanTheBufferIsDroppedWithTheRestOfItsLine) {
     struct Case {
         const char* name;

@@ -70,18 +70,46 @@ TEST_F(MeasureReadGpib, ARunningMeasurementKeepsWaitingAndEveryPassSleepsInIbwai
     EXPECT_DOUBLE_EQ(value, 25.0);
 }
 
-TEST_F(MeasureReadGpib, ATimeOutOnTheFirstPassMeansNoMeasurementIsRunning) {
+// A bus time-out without request says nothing of the measurement: one
+// longer than the time-out meets it on every pass. The meter is asked.
+TEST_F(MeasureReadGpib, ATimeOutAsksWhetherTheMeterMeasuresAndEndsWhenItDoesNot) {
     bus.poll_results = {0};
+    bus.answer(":STAT:OPER:COND?", "0");
     EXPECT_EQ(read(), TOVRIN_ERR_NOT_MEASURING);
-    EXPECT_EQ(bus.calls, kWaitPass);
+    EXPECT_EQ(bus.calls, join({kWaitPass, query(":STAT:OPER:COND?")}));
+    expect_outputs_untouched();
+}
+
+TEST_F(MeasureReadGpib, ATimeOutWhileTheMeterStillMeasuresWaitsAgain) {
+    // Two time-outs with the meter measuring (16, 528: the condition is not
+    // the event register, its end of conversion does not fetch), then the
+    // request of the end of conversion.
+    bus.poll_results = {0, 0, 192};
+    bus.answer(":STAT:OPER:COND?", "16");
+    bus.answer(":STAT:OPER:COND?", "528");
+    bus.answer(":STAT:OPER:EVEN?", "512");
+    bus.answer(":FETCH?", "1.5OHM");
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(bus.calls, join({kWaitPass, query(":STAT:OPER:COND?"), kWaitPass,
+                               query(":STAT:OPER:COND?"), kWaitPass, query(":STAT:OPER:EVEN?"),
+                               query(":FETCH?")}));
+    EXPECT_DOUBLE_EQ(value, 1.5);
+}
+
+TEST_F(MeasureReadGpib, AFailedConditionQueryEndsTheWaitWithItsCode) {
+    bus.poll_results = {0};
+    bus.fail_call("ibrd", 1, gpib::kEabo);
+    EXPECT_EQ(read(), TOVRIN_ERR_READ);
+    EXPECT_EQ(bus.calls, join({kWaitPass, query(":STAT:OPER:COND?")}));
     expect_outputs_untouched();
 }
 
 TEST_F(MeasureReadGpib, AnEventWithoutDeviceErrorRearmsTheWait) {
     bus.poll_results = {96, 0};
     bus.answer("*ESR?", "32");
+    bus.answer(":STAT:OPER:COND?", "0");
     EXPECT_EQ(read(), TOVRIN_ERR_NOT_MEASURING);
-    EXPECT_EQ(bus.calls, join({kWaitPass, query("*ESR?"), kWaitPass}));
+    EXPECT_EQ(bus.calls, join({kWaitPass, query("*ESR?"), kWaitPass, query(":STAT:OPER:COND?")}));
 }
 
 TEST_F(MeasureReadGpib, ADeviceErrorAbortsDrainsTheQueueAndReportsTheFirstError) {
@@ -155,8 +183,10 @@ TEST_F(MeasureReadGpib, OtherStatusBytesAreJudgedByTheirSummaryBits) {
         {224, event_path, 325},                     // both summaries with request
         {128, operation_path, 0},                   // operation summary without request
         {200, operation_path, 0},                   // 192 with a further bit
-        {64, kWaitPass, TOVRIN_ERR_NOT_MEASURING},  // request without a summary: waits again
-        {8, {}, TOVRIN_ERR_NOT_MEASURING},
+        // a request without a summary waits again; no bit of these is a
+        // time-out, after which the meter is asked whether it measures
+        {64, join({kWaitPass, query(":STAT:OPER:COND?")}), TOVRIN_ERR_NOT_MEASURING},
+        {8, query(":STAT:OPER:COND?"), TOVRIN_ERR_NOT_MEASURING},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status_byte);
@@ -168,6 +198,7 @@ TEST_F(MeasureReadGpib, OtherStatusBytesAreJudgedByTheirSummaryBits) {
         bus.answer("SYST:ERR?", "0");
         bus.answer(":STAT:OPER:EVEN?", "512");
         bus.answer(":FETCH?", "1.5OHM");
+        bus.answer(":STAT:OPER:COND?", "0");
         EXPECT_EQ(read(), c.result);
         EXPECT_EQ(bus.calls, join({kWaitPass, c.after_poll}));
     }

@@ -3,6 +3,7 @@
 // have passed since the call began (243), while a measurement that ends
 // before then is fetched. The clock moves only with the scripted meter's
 // answers, one second per register query.
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -91,6 +92,9 @@ TEST_F(WaitBoundGpib, AMeterThatNeverEndsIsStoppedAtTheBound) {
         {"operation request, still measuring", 192, ":STAT:OPER:EVEN?", "16"},
         {"event summary without request, no error", 32, "*ESR?", "0"},
         {"event request without error", 96, "*ESR?", "0"},
+        // A measurement longer than the bus time-out: every pass times out,
+        // and the meter says it still measures.
+        {"time-outs while measuring", 0, ":STAT:OPER:COND?", "16"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +133,38 @@ TEST_F(WaitBoundGpib, AFailedAbortAtTheBoundIsReported) {
     bus.fail_call("ibwrt", kPassesInBound + 1, gpib::kEabo);
     EXPECT_EQ(read(), TOVRIN_ERR_WRITE);
     EXPECT_EQ(bus.calls.back(), "ibwrt :ABORT\n");
+}
+
+// A meter that raises a service request again and again without news: the
+// wait sleeps between the polls, longer each time, up to 100 ms, and the
+// bound still ends it.
+class RequestsForEver : public FakeGpibBus {
+public:
+    int ibrsp(int ud, char* status_byte) override {
+        int ibsta = FakeGpibBus::ibrsp(ud, status_byte);
+        *status_byte = 64;
+        ++polls;
+        return ibsta;
+    }
+    int polls = 0;
+};
+
+TEST_F(WaitBoundGpib, AMeterThatKeepsRequestingServiceIsPolledWithABackOff) {
+    RequestsForEver meter;
+    gpib::set_gpib_bus(&meter);
+    EXPECT_EQ(read(), TOVRIN_ERR_MEAS_TIMEOUT);
+    EXPECT_EQ(meter.calls.back(), "ibwrt :ABORT\n");
+    // 1, 2, 4 .. 64 ms, then 100 ms a pause, until 360 s have passed.
+    std::chrono::milliseconds expected{0};
+    int pauses = 0;
+    for (std::chrono::milliseconds pause{1}; expected < kBound; ++pauses) {
+        expected += pause;
+        pause = std::min(pause * 2, std::chrono::milliseconds{100});
+    }
+    EXPECT_EQ(clock.sleeps, pauses);
+    EXPECT_EQ(clock.slept, expected);
+    EXPECT_EQ(meter.polls, pauses);
+    gpib::set_gpib_bus(&bus);
 }
 
 class WaitBoundSerial : public FakeRouteTest {
