@@ -45,9 +45,9 @@ void add_demo_command(CLI::App& app, Subcommands& commands);        // demo/
 
 // In the order --help and the manual page list them.
 inline constexpr AddCommand kCommandTable[] = {
-    add_basic_commands,   add_shell_command,   add_measure_command, add_correction_command,
-    add_compare_command,  add_display_command, add_cool_command,    add_scan_command,
-    add_info_command,     add_demo_command,
+    add_basic_commands,  add_shell_command,   add_measure_command, add_correction_command,
+    add_compare_command, add_display_command, add_cool_command,    add_scan_command,
+    add_info_command,    add_demo_command,
 };
 
 }  // namespace tovrin::cli

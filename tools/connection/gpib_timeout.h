@@ -12,8 +12,7 @@
 namespace tovrin::cli {
 
 inline constexpr int kLongestGpibTimeoutCode = api::kGpibTimeoutLongest;  // T1000s
-inline constexpr double kLongestGpibTimeout =
-    api::kGpibTimeouts[kLongestGpibTimeoutCode].seconds;
+inline constexpr double kLongestGpibTimeout = api::kGpibTimeouts[kLongestGpibTimeoutCode].seconds;
 
 // The smallest code whose time-out covers seconds; none for seconds not
 // above 0 or above the longest code's.

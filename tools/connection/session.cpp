@@ -29,7 +29,8 @@ void Session::expect_wait(double seconds) {
 int Session::gpib_timeout_code() const {
     double seconds = options_.timeout_s > 0.0 ? options_.timeout_s : default_timeout_s_;
     // Both are checked to be at most 1000 s, which T1000s covers.
-    return cli::gpib_timeout_code(std::min(seconds, kLongestGpibTimeout)).value_or(kLongestGpibTimeoutCode);
+    return cli::gpib_timeout_code(std::min(seconds, kLongestGpibTimeout))
+        .value_or(kLongestGpibTimeoutCode);
 }
 
 double Session::gpib_timeout_seconds() const {

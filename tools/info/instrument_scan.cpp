@@ -77,8 +77,8 @@ int scan_gpib(Session& session, const ScanSettings& settings, const ScanBound& b
     probe.serial_port = 0;
     ScanSummary summary{
         .bus = "gpib",
-        .per_answer =
-            gpib_timeout_name(cli::gpib_timeout_code(settings.answer_timeout_s).value_or(kLongestGpibTimeoutCode)),
+        .per_answer = gpib_timeout_name(
+            cli::gpib_timeout_code(settings.answer_timeout_s).value_or(kLongestGpibTimeoutCode)),
     };
     for (std::size_t index = 0; index < settings.addresses.size(); ++index) {
         if (!bound.may_start(scan_clock_now())) {
