@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""check_layout.py SRC: fails, naming file and line, when the driver's sources
+"""check_layout.py SRC [TOOLS SIM]: fails, naming file and line, when the driver's sources
 break the layering: an operating-system header or call outside src/platform/,
 or a file that includes a folder its layer may not see; or the call
 convention: driver_status written anywhere but the one entry and exit of the
@@ -11,6 +11,11 @@ or a namespace that is not its folder's.
 Each folder may include the folders listed for it (and itself); core and the
 public header are open to all. Dependencies point downwards:
 functions -> instrument -> exchange -> gpib | serial -> platform.
+
+With TOOLS and SIM, also the rooms of the command-line tool and of the
+simulated meter (tool_sim_rules.py): their folders, which may include which,
+CLI11 only where commands are defined and never in a header, and neither
+reaching into the driver's sources nor the simulator into the tool.
 """
 
 import pathlib
@@ -18,6 +23,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True
+import tool_sim_rules  # noqa: E402 (after the bytecode switch)
 
 # Folder -> folders it may include besides itself and core.
 ALLOWED = {
@@ -117,13 +123,18 @@ def problems(src):
 
 
 def main():
-    src = pathlib.Path(sys.argv[1])
-    found = problems(src)
+    if len(sys.argv) not in (2, 4):
+        print("usage: check_layout.py SRC [TOOLS SIM]", file=sys.stderr)
+        return 2
+    roots = [pathlib.Path(arg) for arg in sys.argv[1:]]
+    found = problems(roots[0])
+    if len(roots) == 3:
+        found += tool_sim_rules.tool_problems(roots[1]) + tool_sim_rules.sim_problems(roots[2])
     for problem in found:
         print(problem)
     if found:
         return 1
-    print(f"layering holds in {src}")
+    print("layering holds in " + ", ".join(str(root) for root in roots))
     return 0
 
 
