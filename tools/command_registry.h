@@ -26,7 +26,8 @@ namespace tovrin::cli {
 struct Subcommand {
     CLI::App* app;
     std::function<int(Session&)> run;
-    bool needs_simulator = false;  // demo: always the simulated meter
+    bool needs_simulator = false;       // demo: always the simulated meter
+    bool handles_interruption = false;  // Ctrl-C stops what it waits on, then ends it (130)
 };
 
 using Subcommands = std::vector<Subcommand>;
@@ -42,12 +43,14 @@ void add_cool_command(CLI::App& app, Subcommands& commands);        // cool/
 void add_scan_command(CLI::App& app, Subcommands& commands);        // info/
 void add_info_command(CLI::App& app, Subcommands& commands);        // info/
 void add_demo_command(CLI::App& app, Subcommands& commands);        // demo/
+void add_help_command(CLI::App& app, Subcommands& commands);        // help/
+void add_completion_command(CLI::App& app, Subcommands& commands);  // help/
 
 // In the order --help and the manual page list them.
 inline constexpr AddCommand kCommandTable[] = {
     add_basic_commands,  add_shell_command,   add_measure_command, add_correction_command,
     add_compare_command, add_display_command, add_cool_command,    add_scan_command,
-    add_info_command,    add_demo_command,
+    add_info_command,    add_demo_command,    add_help_command,      add_completion_command,
 };
 
 }  // namespace tovrin::cli

@@ -26,7 +26,7 @@ TOOL_SHARED = {
     "connection": {"output"},
     "output": {"connection"},
 }
-TOOL_FAMILIES = {"measure", "compare", "cool", "shell", "info", "display", "demo"}
+TOOL_FAMILIES = {"measure", "compare", "cool", "shell", "info", "display", "demo", "help"}
 TOOL_TOP_FILES = {"main.cpp", "command_registry.h", "CMakeLists.txt"}
 TOOL_REGISTRY = "command_registry.h"
 # The in-process serial meter for --serial --sim: the one file that starts

@@ -36,19 +36,13 @@ TEST(GpibTimeout, TakesTheSmallestCodeThatCovers) {
     EXPECT_EQ(gpib_timeout_name(17), "T1000s");
 }
 
-TEST(MeasurementTimeout, CoversTheMeasurementTheSettingsAskFor) {
-    // The defaults: 10 ms pause and one 20 ms period, twice: the tool's own 10 s.
+TEST(MeasurementTime, BoundsTheReadingTheSettingsAskFor) {
+    // The defaults: 10 ms pause and one 20 ms period, twice.
     EXPECT_NEAR(measurement_seconds(1, 1, 1, 50.0), 0.05, 1e-12);
-    EXPECT_EQ(reading_timeout_seconds(0.05), kDefaultBusTimeout);
-    // Averaging 255 over 9 periods at 50 Hz: 92 s, past the T10s that
-    // failed it with 302; the bus waits T300s.
-    double long_reading = measurement_seconds(1, 255, 9, 50.0);
-    EXPECT_NEAR(long_reading, 91.81, 1e-9);
-    EXPECT_EQ(gpib_timeout_code(reading_timeout_seconds(long_reading)), 16);
-    // The longest setting the meter has still fits the longest code.
-    double longest = measurement_seconds(255, 255, 9, 16.7);
-    EXPECT_GT(longest, 277.0);
-    EXPECT_EQ(gpib_timeout_code(reading_timeout_seconds(longest)), 17);
+    // Averaging 255 over 9 periods at 50 Hz: 92 s.
+    EXPECT_NEAR(measurement_seconds(1, 255, 9, 50.0), 91.81, 1e-9);
+    // The longest setting the meter has.
+    EXPECT_GT(measurement_seconds(255, 255, 9, 16.7), 277.0);
 }
 
 TEST(Engineering, PicksThePrefixOfTheRoundedValue) {

@@ -58,4 +58,22 @@ std::string ChoiceTable::names() const {
     return text + "}";
 }
 
+std::vector<std::string> ChoiceTable::listed_names() const {
+    std::vector<std::string> listed;
+    for (const Choice& choice : choices_) {
+        if (choice.listed) listed.push_back(choice.name);
+    }
+    return listed;
+}
+
+std::string ChoiceTable::spoken_names() const {
+    std::vector<std::string> listed = listed_names();
+    std::string text;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0) text += i + 1 == listed.size() ? " or " : ", ";
+        text += listed[i];
+    }
+    return text;
+}
+
 }  // namespace tovrin::cli

@@ -18,6 +18,10 @@ class Validator;
 
 namespace tovrin::cli {
 
+// The name of a table's validator starts with this, followed by the names
+// (" auto 200u 2m ..."), so that the completion can offer them.
+inline constexpr char kChoiceValidatorName[] = "choices:";
+
 struct Choice {
     std::string name;
     int value;
@@ -42,6 +46,10 @@ public:
     const std::string& name_of(int value) const;
     // "{auto,200u,2m,...}"
     std::string names() const;
+    // As the help says them: "auto, 200u, 2m, ... or 20k".
+    std::string spoken_names() const;
+    // The names the help lists, in its order.
+    std::vector<std::string> listed_names() const;
 
 private:
     const Choice* find(const std::string& text) const;

@@ -33,6 +33,17 @@ std::string outside(const std::string& text, const std::string& bound) {
     return text + " is outside " + bound;
 }
 
+// A bound as it is shown: whole, or rounded inwards to the decimals.
+std::string bound_text(double bound, int decimals, bool upper) {
+    if (decimals < 0) return number_text(bound);
+    double scale = std::pow(10.0, decimals);
+    double rounded = (upper ? std::floor(bound * scale + 1e-9) : std::ceil(bound * scale - 1e-9)) /
+                     scale;
+    double shown = rounded;
+    parse_number(fixed_text(rounded, decimals), shown);
+    return number_text(shown);
+}
+
 }  // namespace
 
 CLI::Validator int_range(long long low, long long high) {
@@ -45,7 +56,7 @@ CLI::Validator int_range(long long low, long long high) {
             text = std::to_string(value);
             return {};
         },
-        bound);
+        std::to_string(low) + " to " + std::to_string(high));
 }
 
 CLI::Validator int_at_least(long long low) {
@@ -61,8 +72,10 @@ CLI::Validator int_at_least(long long low) {
         bound);
 }
 
-CLI::Validator real_range(double low, double high) {
-    std::string bound = number_text(low) + ".." + number_text(high);
+CLI::Validator real_range(double low, double high, int decimals) {
+    std::string shown_low = bound_text(low, decimals, false);
+    std::string shown_high = bound_text(high, decimals, true);
+    std::string bound = shown_low + ".." + shown_high;
     return CLI::Validator(
         [low, high, bound](std::string& text) -> std::string {
             double value = 0.0;
@@ -70,17 +83,18 @@ CLI::Validator real_range(double low, double high) {
             if (value < low || value > high) return outside(text, bound);
             return {};
         },
-        bound);
+        shown_low + " to " + shown_high);
 }
 
 CLI::Validator finite_real() {
+    // Any number: the help says nothing of a bound.
     return CLI::Validator(
         [](std::string& text) -> std::string {
             double value = 0.0;
             if (!parse_finite(text, value)) return text + " is not a finite number";
             return {};
         },
-        "finite");
+        "");
 }
 
 CLI::Validator positive_real() {
@@ -91,7 +105,7 @@ CLI::Validator positive_real() {
             if (!(value > 0.0)) return text + " is not above 0";
             return {};
         },
-        "> 0");
+        "above 0");
 }
 
 CLI::Validator text_at_most(std::size_t longest) {
@@ -118,9 +132,13 @@ CLI::Validator positive_up_to(double high) {
 }
 
 CLI::Validator ChoiceTable::validator() const {
-    std::string listed = names();
+    std::string listed = spoken_names();
+    // The name carries the choices for the shell's completion.
+    std::string words;
+    for (const std::string& name : listed_names()) words += " " + name;
     return CLI::Validator([this](std::string& text) { return accept(text); },
-                          numbers_too_ ? listed + " or its number" : listed);
+                          numbers_too_ ? listed + ", or its number" : listed,
+                          kChoiceValidatorName + words);
 }
 
 }  // namespace tovrin::cli

@@ -1,7 +1,8 @@
 // Checks of option values, with the bounds the driver itself applies, so
 // that a wrong value is refused by name before anything reaches the meter
 // ("--baud: 115200 is outside 1200..19200"). CLI11's own Range lets a NaN
-// through and prints a double's full bound; these do neither.
+// through and prints a double's full bound; these do neither. Each check's
+// description is its bound as the help shows it ("1200 to 19200").
 #pragma once
 
 #include <cstddef>
@@ -16,8 +17,10 @@ namespace tovrin::cli {
 CLI::Validator int_range(long long low, long long high);
 // An integer of at least low.
 CLI::Validator int_at_least(long long low);
-// A finite real from low to high, both included.
-CLI::Validator real_range(double low, double high);
+// A finite real from low to high, both included. With decimals >= 0 the
+// bound is shown rounded inwards to so many decimals (a driver bound of
+// 999.989990234375 degrees as 999.98); the check stays exact.
+CLI::Validator real_range(double low, double high, int decimals = -1);
 // A finite real (the driver refuses NaN and infinities).
 CLI::Validator finite_real();
 // A finite real above 0.

@@ -19,9 +19,12 @@ namespace tovrin::cli {
 
 namespace {
 
-// The manual temperature the driver takes: -70.0 .. 999.989990234375.
+// The manual temperature the driver takes: -70.0 .. 999.989990234375 (the
+// float nearest to 999.99, which is itself refused), shown in hundredths
+// of a degree as the meter shows it: -70 to 999.98.
 constexpr double kLowestTemperature = -70.0;
 constexpr double kHighestTemperature = 999.989990234375;
+constexpr int kTemperatureDecimals = 2;
 
 struct CorrectionOptions {
     MeasurementSettings settings;
@@ -56,7 +59,6 @@ void print(const CorrectionOptions& options, double temperature, const Reading& 
 
 int run_correction(Session& session, const CorrectionOptions& options) {
     if (!check_simulated_object(session, options.object)) return kExitUsage;
-    session.expect_wait(reading_seconds(options.settings));
     int exit_status = 0;
     if (!open_or_report(session, exit_status)) return exit_status;
     set_simulated_object(session, options.object);
@@ -83,15 +85,18 @@ void add_correction_command(CLI::App& app, Subcommands& commands) {
     CLI::App* command = app.add_subcommand("correction", "temperature correction of the readings");
     add_measurement_options(*command, options->settings);
     command->add_option("--coefficient", options->coefficient, "coefficient number")
+        ->type_name("N")
         ->transform(int_range(1, 10))
         ->capture_default_str();
-    command->add_option("--ppmk", options->ppmk, "coefficient in ppm/K (copper 3930)")
+    command->add_option("--ppmk", options->ppmk, "coefficient in ppm/K, copper 3930")
+        ->type_name("PPM/K")
         ->capture_default_str();
     command->add_flag("--off", options->off, "switch the correction off");
     command->add_flag("--auto", options->automatic, "automatic temperature (the meter's sensor)");
     command
         ->add_option("--temperature", options->temperature, "manual temperature in degrees Celsius")
-        ->transform(real_range(kLowestTemperature, kHighestTemperature))
+        ->type_name("CEL")
+        ->transform(real_range(kLowestTemperature, kHighestTemperature, kTemperatureDecimals))
         ->capture_default_str();
     add_output_options(*command, options->output);
     add_simulated_object_options(*command, options->object.resistance_ohm);

@@ -1,13 +1,16 @@
 #include "compare/sorting_run.h"
 
-#include <iomanip>
+#include <fstream>
 #include <iostream>
 #include <numeric>
 #include <string>
 
+#include "connection/interruption.h"
 #include "output/exit_codes.h"
 #include "output/failure_report.h"
 #include "output/json_text.h"
+#include "output/number_text.h"
+#include "output/output_files.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
@@ -64,39 +67,55 @@ int load_limits(Session& session, const SortingOptions& options, bool classifica
     return 0;
 }
 
-void print_part(const SortingOptions& options, int part, const Reading& reading,
-                const std::string& sorted, std::ostream& out) {
-    if (options.style == OutputStyle::Json) {
-        JsonObject line;
-        line.integer("part", part);
-        out << add_reading(line, reading).text("class", sorted).str() << "\n";
-        return;
+LogFormat format_of(const SortingOptions& options) {
+    if (options.logging.csv) return LogFormat::Csv;
+    switch (options.style) {
+        case OutputStyle::Json:
+            return LogFormat::Json;
+        case OutputStyle::Raw:
+            return LogFormat::Raw;
+        default:
+            return LogFormat::Text;
     }
-    out << "  part " << std::setw(3) << part << ": "
-        << reading_text(reading, options.style, options.digits) << "  -> " << sorted << "\n";
 }
 
-// "below 1, pass 1, above 3, total 5" and whether they add up.
-void print_counters(const SortingOptions& options, bool classification,
-                    const std::vector<int>& counters, std::ostream& out) {
+// "counters: below 1, pass 1, above 3, total 5" and whether they add up,
+// as lines after the summary and as its JSON fields.
+void add_counters(LogEnding& ending, bool classification, const std::vector<int>& counters) {
     int sum = std::accumulate(counters.begin(), counters.end() - 1, 0);
     bool add_up = sum == counters.back();
-    if (options.style == OutputStyle::Json) {
-        JsonObject totals;
-        for (std::size_t i = 0; i < counters.size(); ++i) {
-            totals.integer(counter_name(classification, i, counters.size()), counters[i]);
-        }
-        JsonObject line;
-        out << line.raw("counters", totals.str()).boolean("add_up", add_up).str() << "\n";
-        return;
-    }
-    out << "  counters:";
+    JsonObject totals;
+    std::string line = "  counters:";
     for (std::size_t i = 0; i < counters.size(); ++i) {
-        out << (i == 0 ? " " : ", ") << counter_name(classification, i, counters.size()) << " "
-            << counters[i];
+        std::string name = counter_name(classification, i, counters.size());
+        totals.integer(name, counters[i]);
+        line += (i == 0 ? " " : ", ") + name + " " + std::to_string(counters[i]);
     }
-    out << "\n  " << (add_up ? "the counters add up: " : "the counters do NOT add up: ") << sum
-        << " sorted, " << counters.back() << " counted\n";
+    ending.more_fields.raw("counters", totals.str()).boolean("add_up", add_up);
+    ending.more_lines.push_back(line);
+    ending.more_lines.push_back(std::string("  ") +
+                                (add_up ? "the counters add up: " : "the counters do NOT add up: ") +
+                                std::to_string(sum) + " sorted, " +
+                                std::to_string(counters.back()) + " counted");
+}
+
+SetupLines setup_lines(const Session& session, const SortingOptions& options,
+                       bool classification) {
+    SetupLines lines{{"identity", session.identity()},
+                     {"where", session.where()},
+                     {"nominal", number_text(options.nominal) + " OHM"}};
+    std::string unit = options.percent ? " %" : " OHM";
+    if (classification) {
+        std::string limits;
+        for (double limit : options.classes) {
+            limits += (limits.empty() ? "" : ", ") + number_text(limit);
+        }
+        lines.push_back({"class limits", limits + unit});
+    } else {
+        lines.push_back({"lower limit", number_text(options.lower) + unit});
+        lines.push_back({"upper limit", number_text(options.upper) + unit});
+    }
+    return lines;
 }
 
 }  // namespace
@@ -106,24 +125,56 @@ int run_sorting(Session& session, const SortingOptions& options, std::ostream& o
     if (load_limits(session, options, classification) != 0) return kExitFailure;
     std::vector<int> before;
     if (read_counters(session, classification, before) != 0) return kExitFailure;
-    unsigned seed = 2026;
-    for (int part = 1; part <= options.parts; ++part) {
-        if (session.sim() != nullptr) {
-            double ohm = options.nominal * (1.0 + options.spread / 100.0 * next_offset(seed));
-            session.sim()->set_resistance(ohm);
-        }
-        Reading reading;
-        if (take_reading(session, false, reading, options.settings) != 0) return kExitFailure;
-        std::vector<int> after;
-        if (read_counters(session, classification, after) != 0) return kExitFailure;
-        std::string sorted = "not sorted";
-        for (std::size_t i = 0; i + 1 < after.size(); ++i) {
-            if (after[i] > before[i]) sorted = class_name(classification, static_cast<int>(i));
-        }
-        print_part(options, part, reading, sorted, out);
-        before = after;
+
+    std::ofstream file;
+    std::string error;
+    std::ostream* log_out = is_standard_output(options.logging.output_path)
+                                ? &out
+                                : open_running_output(options.logging.output_path, file, error);
+    if (log_out == nullptr) {
+        std::cerr << "tovrin: " << error << "\n";
+        return kExitFailure;
     }
-    print_counters(options, classification, before, out);
+    LogLayout layout{.format = format_of(options),
+                     .index_name = "part",
+                     .label_name = "class",
+                     .digits = options.digits,
+                     .symbols = output_symbols(),
+                     .with_index_in_text = true};
+    ReadingLog log(*log_out, layout);
+    log.begin("sorting run", setup_lines(session, options, classification));
+    const LogPlan plan = options.logging.plan(options.parts);
+    unsigned seed = 2026;
+    LoggingResult result = run_logging(
+        plan, &log, !options.logging.svg_path.empty(),
+        [&](int, Reading& reading, std::string& sorted) {
+            if (session.sim() != nullptr) {
+                double ohm = options.nominal * (1.0 + options.spread / 100.0 * next_offset(seed));
+                session.sim()->set_resistance(ohm);
+            }
+            if (int status = take_reading(session, false, reading, options.settings); status != 0) {
+                return status;
+            }
+            std::vector<int> after;
+            if (int status = read_counters(session, classification, after); status != 0) {
+                return status;
+            }
+            sorted = "not sorted";
+            for (std::size_t i = 0; i + 1 < after.size(); ++i) {
+                if (after[i] > before[i]) sorted = class_name(classification, static_cast<int>(i));
+            }
+            before = after;
+            return 0;
+        });
+    LogEnding ending{.plot_title = "Parts sorted",
+                     .legend = {{"identity", session.identity()}},
+                     .more_lines = {},
+                     .more_fields = {},
+                     .summary = true};
+    add_counters(ending, classification, before);
+    bool plot_written = end_logging(log, options.logging, layout, result, std::move(ending));
+    if (result.summary.interrupted) return interrupted_exit_status();
+    if (result.failure != 0 || result.write_failed || !plot_written) return kExitFailure;
     int sum = std::accumulate(before.begin(), before.end() - 1, 0);
     return sum == before.back() ? kExitSuccess : kExitFailure;
 }

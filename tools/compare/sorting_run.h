@@ -1,13 +1,17 @@
 // A sorting run with the driver's comparator functions: load the tolerance
 // (or classification) comparator, reset its counters, measure a batch of
-// parts and tell each part's class from the counter that moved. Shared by
-// `tovrin compare` and the demo.
+// parts and tell each part's class from the counter that moved. The parts
+// are logged as measure logs its readings (each with its time, text, raw,
+// CSV or JSON, paced by --interval, into -o as they come, a summary and a
+// trend plot), the counters after the summary. Shared by `tovrin compare`
+// and the demo.
 #pragma once
 
 #include <ostream>
 #include <vector>
 
 #include "connection/session.h"
+#include "measure/logging_run.h"
 #include "measure/measurement_setup.h"
 #include "output/reading_output.h"
 
@@ -23,13 +27,15 @@ struct SortingOptions {
     double spread = 2.0;  // with --sim: parts spread +-spread % around the nominal
     bool bar = false;
     OutputStyle style = OutputStyle::Text;
+    LoggingOptions logging;  // the pace, the CSV, the files
     int digits = 5;
     const MeasurementSettings* settings = nullptr;  // for the reading's hints
 };
 
-// Runs the batch, printing each part and the labelled counters to out.
-// Returns 0 when every call succeeded and the counters add up; otherwise 1
-// (with a message).
+// Runs the batch, logging each part and the labelled counters to out (or
+// into the file of -o). Returns 0 when every call succeeded and the
+// counters add up; the interruption's exit status when Ctrl-C ended it;
+// otherwise 1 (with a message).
 int run_sorting(Session& session, const SortingOptions& options, std::ostream& out);
 
 }  // namespace tovrin::cli

@@ -5,6 +5,9 @@
 
 namespace tovrin::cli {
 
+// The driver's bound on the RS-232 port's time-out, in seconds.
+inline constexpr double kLongestSerialTimeout = 72000.0;
+
 struct ConnectionOptions {
     bool simulated = false;
     int gpib_address = 5;

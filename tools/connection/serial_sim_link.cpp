@@ -32,6 +32,7 @@ bool start_serial_sim(const ConnectionOptions& options, std::shared_ptr<void>& s
         .set_time_scale = [line](double factor) { return line->set_time_scale(factor); },
         .received = [line, address] { return line->received(address); },
         .set_present = {},  // no GPIB bus behind it
+        .remote = {},       // nor a remote state
     });
     server = std::move(pty);
     return true;

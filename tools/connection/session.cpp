@@ -5,25 +5,26 @@
 #include <utility>
 
 #include "connection/gpib_timeout.h"
-#include "connection/measurement_time.h"
 #include "connection/serial_sim_link.h"
 #include "output/number_text.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
 
+namespace {
+
+// The bus time-out without --timeout (T10s). A measurement longer than it
+// needs no more: at each time-out the driver asks the meter whether it still
+// measures.
+constexpr double kDefaultBusTimeout = 10.0;
+
+}  // namespace
+
 Session::Session(ConnectionOptions options)
     : options_(std::move(options)), default_timeout_s_(kDefaultBusTimeout) {}
 
 Session::~Session() {
     if (open_) tovrin_close(instrument_id_);
-}
-
-void Session::expect_wait(double seconds) {
-    // The driver's wait outlasts any bus time-out (it asks the meter at each
-    // one whether it still measures); a longer default only spares it the
-    // questions.
-    default_timeout_s_ = std::max(default_timeout_s_, reading_timeout_seconds(seconds));
 }
 
 int Session::gpib_timeout_code() const {
@@ -40,6 +41,35 @@ double Session::gpib_timeout_seconds() const {
 int Session::open() {
     if (open_) return 0;
     return serial() ? open_serial() : open_gpib();
+}
+
+int Session::reopen_with_timeout(double seconds) {
+    if (open_) {
+        int status = tovrin_close(instrument_id_);
+        if (status != 0) return status;
+        open_ = false;
+    }
+    if (serial()) {
+        options_.serial_timeout = seconds;
+    } else {
+        options_.timeout_s = seconds;
+    }
+    bool reset = options_.reset;
+    options_.reset = false;
+    int status = open();
+    options_.reset = reset;
+    return status;
+}
+
+double Session::timeout_seconds() const {
+    return serial() ? options_.serial_timeout : gpib_timeout_seconds();
+}
+
+void Session::return_to_local_and_close() {
+    if (!open_) return;
+    if (!serial()) tovrin_local_gpib(instrument_id_);
+    tovrin_close(instrument_id_);
+    open_ = false;
 }
 
 const SimControl* Session::load_simulator() {
@@ -68,15 +98,19 @@ int Session::open_gpib() {
 }
 
 int Session::open_serial() {
-    if (options_.timeout_s > 0.0) {
+    if (options_.timeout_s > 0.0 && !warned_of_timeout_) {
         std::cerr << "tovrin: warning: --timeout is the GPIB bus time-out; over RS-232 "
                      "--serial-timeout sets the port's\n";
+        warned_of_timeout_ = true;
     }
     std::string device = options_.serial_device;
     if (options_.simulated) {
-        if (!start_serial_sim(options_, serial_sim_, device, sim_, setup_error_)) {
+        // One meter for the session: a second open finds it on its pty.
+        if (!serial_sim_ &&
+            !start_serial_sim(options_, serial_sim_, serial_sim_device_, sim_, setup_error_)) {
             return TOVRIN_ERR_OPEN;
         }
+        device = serial_sim_device_;
     }
     if (!device.empty()) {
         int status = tovrin_platform_serial_device(options_.serial_port, device.c_str());

@@ -17,14 +17,23 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Before open(): the command waits this long for the meter at most (a
-    // measurement), so that the default bus time-out covers it. Warns when
-    // the user's --timeout is shorter.
-    void expect_wait(double seconds);
+    // Before open(): the GPIB bus time-out without --timeout, for a command
+    // that waits on readings and stops one on Ctrl-C within a time-out.
+    void set_default_timeout(double seconds) { default_timeout_s_ = seconds; }
 
     // Opens the instrument (once: 0 when it is open already); returns the
     // driver status (0) and prints nothing but a warning.
     int open();
+    // Closes it and opens it again with another time-out: the GPIB bus
+    // time-out or the RS-232 port's, whichever bus it is on (the driver
+    // takes it at the open only). The meter keeps its settings: no reset.
+    int reopen_with_timeout(double seconds);
+    // The time-out in use, in seconds: the GPIB bus time-out's code or the
+    // RS-232 port's time-out.
+    double timeout_seconds() const;
+    // After an interruption: a GPIB meter back to front-panel control
+    // (RS-232 has no remote state to leave), then closed.
+    void return_to_local_and_close();
     bool is_open() const { return open_; }
     bool serial() const { return options_.serial_port > 0; }
     int id() const { return instrument_id_; }
@@ -59,6 +68,7 @@ private:
     int instrument_id_ = 0;
     bool open_ = false;
     bool sim_loaded_ = false;
+    bool warned_of_timeout_ = false;
 };
 
 }  // namespace tovrin::cli

@@ -46,6 +46,7 @@ bool SimControl::bind_library(const LibraryFunctions& functions, int address,
             [f = functions.set_present](int at, bool present) {
                 return f != nullptr && f(at, present ? 1 : 0) == 0;
             },
+        .remote = [f = functions.is_remote, address] { return f != nullptr ? f(address) : -1; },
     });
     return true;
 }
@@ -64,6 +65,12 @@ bool SimControl::set_time_scale(double factor) const {
 
 bool SimControl::set_present(int address, bool present) const {
     return backend_.set_present && backend_.set_present(address, present);
+}
+
+std::optional<bool> SimControl::in_remote() const {
+    int state = backend_.remote ? backend_.remote() : -1;
+    if (state < 0) return std::nullopt;
+    return state == 1;
 }
 
 std::vector<std::string> SimControl::received() const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
         std::function<std::vector<std::string>()> received;
         // Whether a device answers at a GPIB address (the GPIB front only).
         std::function<bool(int address, bool present)> set_present;
+        // 1 in remote, 0 in local, -1 unknown (the GPIB front only).
+        std::function<int()> remote;
     };
 
     // Loads the control interface from path for the meter at a GPIB
@@ -43,6 +46,9 @@ public:
     // Puts a device at a GPIB address of the front or takes it off the bus
     // (any address, not only the session's); false where there is no bus.
     bool set_present(int address, bool present) const;
+    // Whether the meter is in remote (GPIB: since its last message, until a
+    // go-to-local); none where the front does not tell (RS-232).
+    std::optional<bool> in_remote() const;
 
 private:
     // The control calls as the library exports them (plain C).
@@ -53,6 +59,7 @@ private:
         int (*message_count)(int);
         int (*message)(int, int, char*, int);
         int (*set_present)(int, int);  // optional: only set_present() needs it
+        int (*is_remote)(int);         // optional: only in_remote() needs it
     };
     // Binds functions for address; false (with a message) if one is missing.
     bool bind_library(const LibraryFunctions& functions, int address, const std::string& path,

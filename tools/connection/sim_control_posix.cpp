@@ -39,6 +39,7 @@ bool SimControl::load(const std::string& path, int address, std::string& error) 
             reinterpret_cast<int (*)(int, int, char*, int)>(dlsym(handle_, "tovrin_sim_message")),
         .set_present =
             reinterpret_cast<int (*)(int, int)>(dlsym(handle_, "tovrin_sim_set_present")),
+        .is_remote = reinterpret_cast<int (*)(int)>(dlsym(handle_, "tovrin_sim_is_remote")),
     };
     return bind_library(functions, address, path, error);
 }

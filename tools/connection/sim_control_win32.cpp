@@ -77,6 +77,7 @@ bool SimControl::load(const std::string& path, int address, std::string& error) 
         .message_count = find<int (*)(int)>(library, "tovrin_sim_message_count"),
         .message = find<int (*)(int, int, char*, int)>(library, "tovrin_sim_message"),
         .set_present = find<int (*)(int, int)>(library, "tovrin_sim_set_present"),
+        .is_remote = find<int (*)(int)>(library, "tovrin_sim_is_remote"),
     };
     return bind_library(functions, address, path, error);
 }

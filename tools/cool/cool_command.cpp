@@ -8,6 +8,7 @@
 
 #include "command_line/value_checks.h"
 #include "command_registry.h"
+#include "connection/interruption.h"
 #include "cool/cooling_analysis.h"
 #include "cool/cooling_files.h"
 #include "cool/cooling_recording.h"
@@ -15,6 +16,7 @@
 #include "output/failure_report.h"
 #include "output/json_text.h"
 #include "output/output_files.h"
+#include "tovrin.h"
 
 namespace tovrin::cli {
 
@@ -27,7 +29,7 @@ CLI::Validator conductor_check() {
             if (valid_conductor(text)) return {};
             return text + " is neither copper, aluminium nor a constant above 0";
         },
-        "copper, aluminium or a constant");
+        "");  // the option's description names them
 }
 
 // Adds --coolant and --conductor (copper, aluminium or the constant in
@@ -37,11 +39,13 @@ void add_cooling_analysis_options(CLI::App& command, CoolingAnalysisOptions& opt
         .add_option("--coolant", options.coolant_celsius,
                     "coolant temperature in CEL at the end of the test, for the rise "
                     "(default: temperature 2)")
+        ->type_name("CEL")
         ->transform(finite_real());
     command
         .add_option("--conductor", options.conductor,
                     "the winding's conductor: copper (235), aluminium (225), or its constant in "
                     "CEL")
+        ->type_name("CONDUCTOR")
         ->transform(conductor_check())
         ->capture_default_str();
 }
@@ -54,17 +58,17 @@ struct CoolOptions {
     bool json = false;
 };
 
-void print_text(const CoolingRecord& record, const CoolingFiles& files) {
+void print_text(const CoolingRecord& record, const CoolingFiles& files, std::ostream& out) {
     for (const SummaryLine& line : cooling_summary(record, output_symbols())) {
         if (line.part != SummaryPart::Result) continue;  // said while recording
-        std::cout << (line.label.empty() ? line.shown : "  " + line.label + ": " + line.shown)
-                  << "\n";
+        out << (line.label.empty() ? line.shown : "  " + line.label + ": " + line.shown) << "\n";
     }
-    if (!files.csv.empty()) std::cout << "wrote " << files.csv << "\n";
-    if (!files.svg.empty()) std::cout << "wrote " << files.svg << "\n";
+    for (const std::string& path : {files.csv, files.svg}) {
+        if (!path.empty() && !is_standard_output(path)) out << "wrote " << path << "\n";
+    }
 }
 
-void print_json(const CoolingRecord& record, const CoolingFiles& files) {
+void print_json(const CoolingRecord& record, const CoolingFiles& files, std::ostream& out) {
     const CoolingCurve& curve = record.curve;
     const CoolingAnalysis& fit = record.analysis;
     JsonObject line;
@@ -83,11 +87,17 @@ void print_json(const CoolingRecord& record, const CoolingFiles& files) {
         .number("winding_cel", fit.winding_celsius)
         .number("rise_k", fit.rise_kelvin)
         .text("csv", files.csv)
-        .text("svg", files.svg);
-    std::cout << line.str() << "\n";
+        .text("svg", files.svg)
+        .boolean("interrupted", curve.interrupted);
+    out << line.str() << "\n";
 }
 
 int run_cool(Session& session, const CoolOptions& options) {
+    if (is_standard_output(options.csv_path) && is_standard_output(options.svg_path)) {
+        std::cerr << "tovrin: --csv - and --svg -: only one of them can go to the standard "
+                     "output\n";
+        return kExitUsage;
+    }
     // A recording takes minutes: a file it cannot write must not be found
     // out only at its end.
     for (const std::string& path : {options.csv_path, options.svg_path}) {
@@ -99,10 +109,16 @@ int run_cool(Session& session, const CoolOptions& options) {
     }
     int exit_status = 0;
     if (!open_or_report(session, exit_status)) return exit_status;
-    // With --json the steps go to stderr, the result alone to stdout.
-    std::ostream& steps = options.json ? std::cerr : std::cout;
+    // With --json the steps go to stderr, the result alone to stdout; with a
+    // file on stdout, the steps and the result go to stderr.
+    const bool file_on_stdout =
+        is_standard_output(options.csv_path) || is_standard_output(options.svg_path);
+    std::ostream& steps = options.json || file_on_stdout ? std::cerr : std::cout;
+    std::ostream& result = file_on_stdout ? std::cerr : std::cout;
     CoolingCurve curve;
-    if (record_cooling_curve(session, options.recording, curve, steps) != 0) return kExitFailure;
+    if (int status = record_cooling_curve(session, options.recording, curve, steps); status != 0) {
+        return status == TOVRIN_ERR_MEAS_STOPPED ? interrupted_exit_status() : kExitFailure;
+    }
     CoolingAnalysis analysis = analyse_cooling(curve, options.analysis);
     CoolingRecord record{.identity = session.identity(),
                          .date = local_date_now(),
@@ -111,10 +127,11 @@ int run_cool(Session& session, const CoolOptions& options) {
                          .options = options.analysis};
     CoolingFiles files = write_cooling_files(record, options.csv_path, options.svg_path);
     if (options.json) {
-        print_json(record, files);
+        print_json(record, files, result);
     } else {
-        print_text(record, files);
+        print_text(record, files, result);
     }
+    if (curve.interrupted) return interrupted_exit_status();
     if (analysis.fit_status != 0) {
         return report_local_failure("fitting the cooling law", analysis.fit_status);
     }
@@ -134,35 +151,53 @@ void add_cool_command(CLI::App& app, Subcommands& commands) {
         "record a cooling curve, fit it, tell the hot resistance and the temperature "
         "rise; write it as CSV and SVG");
     cool->add_option("--delay", recording.delay_s, "delay before sampling starts, in s")
+        ->type_name("SECONDS")
         ->transform(real_range(0.0, 3600.0))
         ->capture_default_str();
     cool->add_option("--duration", recording.duration_s,
                      "how long to record, in s of the meter's time")
+        ->type_name("SECONDS")
         ->transform(positive_real())
         ->capture_default_str();
     cool->add_option("--cold-resistance", recording.cold_resistance_ohm,
                      "enter the cold resistance in ohms instead of measuring it")
+        ->type_name("OHM")
         ->transform(positive_real());
     cool->add_option("--t1", recording.t1_celsius,
                      "enter temperature 1 (of the cold winding) in CEL instead of measuring it")
+        ->type_name("CEL")
         ->transform(finite_real());
     cool->add_option("--t2", recording.t2_celsius,
                      "enter temperature 2 (of the coolant at the end) in CEL instead of "
                      "measuring it")
+        ->type_name("CEL")
         ->transform(finite_real());
     cool->add_option("--max-points", recording.max_points, "most records read back")
+        ->type_name("N")
         ->transform(int_range(1, 100000))
         ->capture_default_str();
     cool->add_option("--time-scale", recording.time_scale,
                      "with --sim: the simulated meter's clock runs this much faster")
+        ->type_name("FACTOR")
         ->transform(positive_real())
         ->capture_default_str();
     add_cooling_analysis_options(*cool, options->analysis);
-    cool->add_option("--csv", options->csv_path, "CSV output file")->capture_default_str();
-    cool->add_option("--svg", options->svg_path, "SVG output file")->capture_default_str();
+    cool->add_option("--csv", options->csv_path, "CSV output file; - for the standard output")
+        ->type_name("FILE")
+        ->capture_default_str();
+    cool->add_option("--svg", options->svg_path, "SVG output file; - for the standard output")
+        ->type_name("FILE")
+        ->capture_default_str();
     cool->add_flag("--json", options->json,
                    "the result as one JSON object on stdout (the steps on stderr)");
-    commands.push_back({cool, [options](Session& session) { return run_cool(session, *options); }});
+    cool->footer(
+        "Ctrl-C during the recording stops it there; the rest runs as at its end (temperature\n"
+        "2, the read-out, the fit, the files), then the meter returns to local and the tool\n"
+        "ends with exit status 130; a second Ctrl-C ends at once.");
+    commands.push_back({.app = cool,
+                        .run = [options](Session& session) { return run_cool(session, *options); },
+                        .needs_simulator = false,
+                        .handles_interruption = true});
 }
 
 }  // namespace tovrin::cli

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cool/svg_plot.h"
+#include "output/svg_plot.h"
 
 namespace tovrin::cli {
 

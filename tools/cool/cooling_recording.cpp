@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "connection/interruption.h"
 #include "output/engineering_units.h"
 #include "output/failure_report.h"
 #include "output/number_text.h"
@@ -63,9 +64,13 @@ int temperature(Session& session, int which, double entered, double& celsius_rea
     return 0;
 }
 
-void wait_while_recording(double duration_s, double scale) {
+// False when an interruption cut it short.
+bool wait_while_recording(double duration_s, double scale) {
     ProgressLine progress("recording", duration_s, scale);
-    std::this_thread::sleep_for(std::chrono::duration<double>(duration_s / scale));
+    auto end = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                   std::chrono::duration<double>(duration_s / scale));
+    return sleep_unless_interrupted(end);
 }
 
 int read_curve(Session& session, const CoolingOptions& options, CoolingCurve& curve) {
@@ -105,11 +110,15 @@ int record_cooling_curve(Session& session, const CoolingOptions& options, Coolin
         return report_step_failure(session, "clearing the memory and setting the delay", status);
     }
     out << "  memory cleared, delay " << number_text(options.delay_s) << " s\n";
+    // Before the recording, an interruption leaves nothing to keep.
+    if (interrupted()) return TOVRIN_ERR_MEAS_STOPPED;
     if ((status = cold_resistance(session, options, refs, out)) != 0) return status;
+    if (interrupted()) return TOVRIN_ERR_MEAS_STOPPED;
     if ((status = temperature(session, 1, options.t1_celsius, refs.t1_celsius, refs.t1_measured,
                               out)) != 0) {
         return status;
     }
+    if (interrupted()) return TOVRIN_ERR_MEAS_STOPPED;
     if ((status = tovrin_cool_removal_load(id)) != 0) {
         return report_step_failure(session, "removing the load", status);
     }
@@ -120,7 +129,8 @@ int record_cooling_curve(Session& session, const CoolingOptions& options, Coolin
         << (scale != 1.0 ? " (simulated time, " + number_text(scale) + "x)" : std::string())
         << "\n";
     out.flush();
-    wait_while_recording(options.duration_s, scale);
+    curve.interrupted = !wait_while_recording(options.duration_s, scale);
+    if (curve.interrupted) out << "  interrupted: the recording stopped early\n";
     if ((status = tovrin_cool_meas_stop(id)) != 0) {
         return report_step_failure(session, "stopping the recording", status);
     }

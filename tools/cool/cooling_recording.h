@@ -39,12 +39,16 @@ struct CoolingCurve {
     std::vector<double> values;
     std::string unit;
     CoolingReferences references;
-    bool truncated = false;  // more records were recorded than max_points
+    bool truncated = false;    // more records were recorded than max_points
+    bool interrupted = false;  // Ctrl-C cut the recording short
 };
 
 // Runs the recording on the open session, printing each step to out (and
 // progress to a terminal's stderr). Returns 0 or the failing status (with
-// a message on stderr).
+// a message on stderr). Ctrl-C during the recording stops it there, and
+// the rest runs as at its end (temperature 2, the read-out), with
+// curve.interrupted set; Ctrl-C before it started ends the steps with
+// TOVRIN_ERR_MEAS_STOPPED and no message.
 int record_cooling_curve(Session& session, const CoolingOptions& options, CoolingCurve& curve,
                          std::ostream& out);
 

@@ -89,7 +89,8 @@ std::vector<SummaryLine> cooling_summary(const CoolingRecord& record, Symbols sy
                                            : " from " + number_text(curve.times.front()) + " to " +
                                                  number_text(curve.times.back()) + " s";
     std::string records = std::to_string(curve.times.size()) + span +
-                          (curve.truncated ? " (more were recorded)" : "");
+                          (curve.truncated ? " (more were recorded)" : "") +
+                          (curve.interrupted ? " (the recording was interrupted)" : "");
     lines.push_back({SummaryPart::Record, "records", records, records});
     add_references(lines, record, symbols);
     add_fit(lines, record, symbols);

@@ -91,7 +91,6 @@ int set_display(Session& session, const DisplayOptions& options) {
 
 int run_display(Session& session, const DisplayOptions& options) {
     if (!check_simulated_object(session, options.object)) return kExitUsage;
-    session.expect_wait(reading_seconds(options.settings));
     int exit_status = 0;
     if (!open_or_report(session, exit_status)) return exit_status;
     set_simulated_object(session, options.object);
@@ -116,25 +115,32 @@ void add_display_command(CLI::App& app, Subcommands& commands) {
     add_measurement_options(*command, options->settings);
     command
         ->add_option("--mode", options->mode,
-                     "what the meter calculates from the resistance (0..8 name the same modes "
-                     "in this order): per length, deviation from --nominal in percent, "
-                     "resistivity and conductivity from --cross-section or from --mass and "
-                     "--density")
+                     "what the meter calculates from the resistance: per length, deviation "
+                     "from --nominal in percent, resistivity and conductivity from "
+                     "--cross-section or from --mass and --density; the numbers 0 to 8 name "
+                     "the modes in this order")
+        ->type_name("MODE")
         ->transform(kModes.validator())
         ->capture_default_str();
-    auto real = [&](const char* name, double& value, const char* text) {
-        command->add_option(name, value, text)->transform(finite_real())->capture_default_str();
+    auto real = [&](const char* name, const char* unit, double& value, const char* text) {
+        command->add_option(name, value, text)
+            ->type_name(unit)
+            ->transform(finite_real())
+            ->capture_default_str();
     };
-    real("--nominal", options->nominal, "nominal resistance in ohms (deviation)");
-    real("--length", options->length, "length in m (ft for the per-10ft and per-kft modes)");
-    real("--cross-section", options->cross_section, "cross-section in mm2");
-    real("--density", options->density, "density in g/cm3");
-    real("--mass", options->mass, "mass in g");
-    real("--measured-length", options->measured_length, "measured length in m");
+    real("--nominal", "OHM", options->nominal, "nominal resistance in ohms, for the deviation");
+    real("--length", "LENGTH", options->length,
+         "length in m, in ft for the per-10ft and per-kft modes");
+    real("--cross-section", "MM2", options->cross_section, "cross-section in mm2");
+    real("--density", "G/CM3", options->density, "density in g/cm3");
+    real("--mass", "G", options->mass, "mass in g");
+    real("--measured-length", "M", options->measured_length, "measured length in m");
     command->add_option("--enable", options->enable, "display on or off")
+        ->type_name("ON|OFF")
         ->transform(kOnOff.validator())
         ->capture_default_str();
     command->add_option("--contrast", options->contrast, "display contrast")
+        ->type_name("LEVEL")
         ->transform(real_range(0.0, 1.0));
     command->add_flag("--no-reading", options->no_reading, "set the display only, measure nothing");
     add_output_options(*command, options->output);

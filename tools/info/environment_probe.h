@@ -36,6 +36,11 @@ struct SerialDeviceProbe {
 // The driver library file this tool uses, as loaded; empty when unknown.
 std::string driver_library_file();
 
+// The operating system and its version, as the system tells them:
+// "Linux 6.1.0-18-amd64 x86_64 (Debian GNU/Linux 12 (bookworm))",
+// "Windows 10.0.19045 (Windows 10 Pro 22H2)".
+std::string operating_system();
+
 // The libraries the driver tries, in its order (Windows: ni4882.dll, then
 // gpib-32.dll; the first that loads is used).
 std::vector<LibraryProbe> probe_gpib_libraries();

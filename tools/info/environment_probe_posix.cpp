@@ -7,11 +7,13 @@
 #include <link.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "connection/program_folder.h"
 #include "info/environment_probe.h"
@@ -25,6 +27,26 @@ namespace {
 // The driver's default, loaded through the normal loader search.
 constexpr char kGpibLibrary[] = "libgpib.so.0";
 const char* const kOtherSerialPatterns[] = {"/dev/ttyUSB*", "/dev/ttyACM*", "/dev/serial/by-id/*"};
+
+// Where the distribution names itself (os-release(5)).
+const char* const kOsReleaseFiles[] = {"/etc/os-release", "/usr/lib/os-release"};
+
+// PRETTY_NAME="Debian GNU/Linux 12 (bookworm)" as Debian GNU/Linux 12 (bookworm).
+std::string distribution_name() {
+    for (const char* path : kOsReleaseFiles) {
+        std::ifstream file(path);
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
+            std::string value = line.substr(std::strlen("PRETTY_NAME="));
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front()) {
+                value = value.substr(1, value.size() - 2);
+            }
+            return value;
+        }
+    }
+    return {};
+}
 
 std::string real_path(const std::string& path) {
     char resolved[PATH_MAX] = {};
@@ -101,6 +123,14 @@ std::string driver_library_file() {
         return {};
     }
     return real_path(info.dli_fname);
+}
+
+std::string operating_system() {
+    utsname system{};
+    if (uname(&system) != 0) return "unknown";
+    std::string text = std::string(system.sysname) + " " + system.release + " " + system.machine;
+    std::string distribution = distribution_name();
+    return distribution.empty() ? text : text + " (" + distribution + ")";
 }
 
 std::vector<LibraryProbe> probe_gpib_libraries() {

@@ -32,6 +32,32 @@ std::string system_error_text(DWORD error) {
     return length > 0 ? text + ": " + message : text;
 }
 
+// A text value of the system's version key; empty when it has none.
+std::string version_value(const char* name) {
+    char value[256] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", name,
+                     RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+        return {};
+    }
+    return value;
+}
+
+// The version the system runs, from ntdll: GetVersionEx answers what the
+// program's manifest allows it to know.
+std::string version_numbers() {
+    using RtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    auto get_version = ntdll != nullptr ? reinterpret_cast<RtlGetVersion>(reinterpret_cast<void*>(
+                                              GetProcAddress(ntdll, "RtlGetVersion")))
+                                        : nullptr;
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    if (get_version == nullptr || get_version(&info) != 0) return {};
+    return std::to_string(info.dwMajorVersion) + "." + std::to_string(info.dwMinorVersion) + "." +
+           std::to_string(info.dwBuildNumber);
+}
+
 std::string module_file(HMODULE module) {
     std::string path(kLongestPath, '\0');
     DWORD length = GetModuleFileNameA(module, path.data(), kLongestPath);
@@ -71,6 +97,17 @@ std::string driver_library_file() {
         return {};
     }
     return module_file(module);
+}
+
+std::string operating_system() {
+    std::string text = "Windows";
+    std::string numbers = version_numbers();
+    if (!numbers.empty()) text += " " + numbers;
+    std::string product = version_value("ProductName");
+    std::string release = version_value("DisplayVersion");
+    if (release.empty()) release = version_value("CSDVersion");
+    if (!release.empty()) product += (product.empty() ? "" : " ") + release;
+    return product.empty() ? text : text + " (" + product + ")";
 }
 
 std::vector<LibraryProbe> probe_gpib_libraries() {

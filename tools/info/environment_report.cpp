@@ -107,6 +107,7 @@ EnvironmentReport gather_environment(const ConnectionOptions& options,
         .tool_version = TOVRIN_TOOL_VERSION,
         .driver_version = driver_version(),
         .driver_file = driver_library_file(),
+        .operating_system = operating_system(),
         .gpib_libraries = probe_gpib_libraries(),
         .gpib_advice = {},
         .serial_ports = {},
@@ -140,7 +141,8 @@ void print_environment_text(const EnvironmentReport& report, std::ostream& out) 
         << "  tool version: " << report.tool_version << "\n"
         << "  driver version: " << report.driver_version << "\n"
         << "  driver file: " << (report.driver_file.empty() ? "unknown" : report.driver_file)
-        << "\n";
+        << "\n"
+        << "  operating system: " << report.operating_system << "\n";
     out << "NI-488.2 library (GPIB)\n";
     for (const LibraryProbe& probe : report.gpib_libraries) {
         out << "  " << probe.name << ": " << library_text(probe) << "\n";
@@ -200,6 +202,7 @@ void print_environment_json(const EnvironmentReport& report, std::ostream& out) 
     json.text("tool_version", report.tool_version)
         .text("driver_version", report.driver_version)
         .text("driver_file", report.driver_file)
+        .text("operating_system", report.operating_system)
         .raw("gpib", gpib.str())
         .raw("serial", serial.str())
         .raw("simulator", sim.str());

@@ -27,6 +27,7 @@ struct EnvironmentReport {
     std::string tool_version = {};
     std::string driver_version = {};
     std::string driver_file = {};
+    std::string operating_system = {};
     std::vector<LibraryProbe> gpib_libraries = {};
     std::string gpib_advice = {};  // empty when a usable library was found
     std::vector<SerialDeviceProbe> serial_ports = {};

@@ -9,6 +9,7 @@
 #include "output/driver_diagnostics.h"
 #include "output/exit_codes.h"
 #include "output/failure_report.h"
+#include "output/status_readings.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
@@ -32,7 +33,8 @@ ConnectionReport connect(Session& session) {
     int status = session.open();
     if (status != 0) {
         connection.status = status;
-        connection.status_text = driver_status_message(status);
+        connection.status_text =
+            applicable_readings(driver_status_message(status), opening_context(session.serial()));
         connection.detail =
             !session.setup_error().empty() ? session.setup_error() : driver_failure_detail();
         return connection;

@@ -29,9 +29,9 @@ void report_bound(const ScanBound& bound, const std::string& what,
               << " s (--limit): " << what << " " << number_list_text(not_tried) << " not tried\n";
 }
 
-std::string failure_text(int status) {
+std::string failure_text(int status, bool serial) {
     std::string detail = driver_failure_detail();
-    return detail.empty() ? describe_status(status) : detail;
+    return detail.empty() ? describe_status(status, opening_context(serial)) : detail;
 }
 
 // The options of one try: the connection options with the address or port
@@ -94,7 +94,7 @@ int scan_gpib(Session& session, const ScanSettings& settings, const ScanBound& b
             std::cerr << "tovrin: the GPIB bus cannot be used: "
                       << (!attempt.setup_error().empty() ? attempt.setup_error()
                           : !detail.empty()              ? detail
-                                                         : failure_text(status))
+                                                         : failure_text(status, false))
                       << "\n";
             if (!options.simulated) std::cerr << "tovrin: " << gpib_open_hint(detail) << "\n";
             return 0;
@@ -106,7 +106,7 @@ int scan_gpib(Session& session, const ScanSettings& settings, const ScanBound& b
             result.identity = attempt.identity();
         } else {
             summary.silent.push_back(probe.gpib_address);
-            result.reason = failure_text(status);
+            result.reason = failure_text(status, false);
         }
         report.tried(result);
     }
@@ -166,7 +166,7 @@ int scan_serial(Session& session, const ScanSettings& settings, const ScanBound&
             // or configure.
             result.opened = attempt.setup_error().empty() && status > -100;
             result.reason =
-                attempt.setup_error().empty() ? failure_text(status) : attempt.setup_error();
+                attempt.setup_error().empty() ? failure_text(status, true) : attempt.setup_error();
         }
         report.tried(result);
         // A meter of the probe's own session is gone with it: shown now.

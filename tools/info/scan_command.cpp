@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "command_line/choice_table.h"
 #include "command_line/value_checks.h"
 #include "command_registry.h"
 #include "connection/gpib_timeout.h"
@@ -19,6 +20,7 @@ constexpr int kLowestDeviceAddress = 1;  // the controller sits at 0
 constexpr int kHighestAddress = 30;
 constexpr int kComPorts = 4;
 constexpr double kLongestScan = 24.0 * 3600.0;
+const ChoiceTable kBuses{{{"gpib", 0}, {"serial", 1}, {"both", 2}}};
 
 struct ScanOptions {
     std::string bus;  // empty: the bus of the connection options
@@ -36,7 +38,7 @@ CLI::Validator number_list(int low, int high) {
             std::string error;
             return parse_number_list(text, low, high, error) ? std::string() : error;
         },
-        "LIST");
+        std::to_string(low) + " to " + std::to_string(high));
 }
 
 std::vector<int> numbers_of(const std::string& text, int low, int high) {
@@ -84,21 +86,26 @@ void add_scan_command(CLI::App& app, Subcommands& commands) {
         "and print the identity of each that answers");
     command
         ->add_option("--bus", scan->bus,
-                     "gpib, serial or both; default the bus the connection options name "
+                     "the bus to scan; unless given the one the connection options name "
                      "(GPIB, or RS-232 with --serial)")
-        ->check(CLI::IsMember({"gpib", "serial", "both"}));
+        ->type_name("BUS")
+        ->check(kBuses.validator());
     command
         ->add_option("--addresses", scan->addresses,
                      "GPIB primary addresses to try, such as 1-3,7; default 1-30")
+        ->type_name("LIST")
         ->check(number_list(kLowestDeviceAddress, kHighestAddress));
     command->add_option("--ports", scan->ports, "COM ports to try, such as 1,3; default 1-4")
+        ->type_name("LIST")
         ->check(number_list(1, kComPorts));
     command
         ->add_option("--answer-timeout", scan->answer_timeout_s,
                      "seconds to wait for an answer at each address or port, default 0.3 "
                      "(over GPIB the smallest NI-488.2 time-out that covers it)")
+        ->type_name("SECONDS")
         ->transform(positive_up_to(kLongestGpibTimeout));
     command->add_option("--limit", scan->limit_s, "bound on the whole scan in seconds, default 60")
+        ->type_name("SECONDS")
         ->transform(positive_up_to(kLongestScan));
     command->add_flag("--verbose", scan->verbose,
                       "list every address that did not answer, with the driver's reason");

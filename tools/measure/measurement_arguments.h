@@ -5,11 +5,13 @@
 #pragma once
 
 #include "connection/simulated_object.h"
+#include "measure/logging_run.h"
 #include "measure/measurement_setup.h"
 #include "output/reading_output.h"
 
 namespace CLI {
 class App;
+class Option;
 }  // namespace CLI
 
 namespace tovrin::cli {
@@ -20,6 +22,12 @@ void add_measurement_options(CLI::App& command, MeasurementSettings& settings);
 
 // Adds --raw and --json, which exclude each other.
 void add_output_options(CLI::App& command, OutputOptions& options);
+// The same and --csv, for a logging run.
+void add_output_options(CLI::App& command, OutputOptions& options, LoggingOptions& logging);
+
+// Adds --interval, --duration, --continuous (which excludes the run's
+// count option and --duration), -o/--output and --svg.
+void add_logging_options(CLI::App& command, LoggingOptions& logging, CLI::Option* count);
 
 // Adds --resistance (ohms, above 0).
 void add_simulated_object_options(CLI::App& command, double& resistance_ohm);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "connection/interruption.h"
 #include "connection/measurement_time.h"
 #include "output/failure_report.h"
 #include "output/progress_line.h"
@@ -104,9 +105,20 @@ int apply_measurement_settings(Session& session, const MeasurementSettings& sett
 
 int take_reading(Session& session, bool repeating, Reading& reading,
                  const MeasurementSettings* settings) {
+    const int id = session.id();
+    // Ctrl-C while the reading waits: the watcher stops the measurement,
+    // and the waiting read ends with 246 at its next waking.
+    StopOnInterruption stop([id] { tovrin_meas_stop(id); });
+    if (interrupted()) return TOVRIN_ERR_MEAS_STOPPED;
     if (!repeating) {
-        int status = tovrin_meas_start(session.id());
+        int status = tovrin_meas_start(id);
         if (status != 0) return report_step_failure(session, "starting the measurement", status);
+        // An interruption during the start may have stopped the meter
+        // before its :INIT went out: stopped once more, it measures no more.
+        if (interrupted()) {
+            tovrin_meas_stop(id);
+            return TOVRIN_ERR_MEAS_STOPPED;
+        }
     }
     char unit[tovrin_MAX_CMD] = {};
     int status = 0;
@@ -114,19 +126,22 @@ int take_reading(Session& session, bool repeating, Reading& reading,
         double expected = settings != nullptr ? reading_seconds(*settings) : 0.0;
         std::optional<ProgressLine> progress;
         if (expected > kLongReading) progress.emplace("measuring", expected);
-        status = tovrin_meas_read(session.id(), &reading.value, unit);
+        status = tovrin_meas_read(id, &reading.value, unit);
     }
-    if (status != 0) {
-        std::string hint;
-        bool device_error = status >= kFirstDeviceStatus && status <= kLastDeviceStatus;
-        if (device_error && settings != nullptr && settings->range != "auto") {
-            hint = "a reading beyond the fixed range's full scale (" + settings->range +
-                   " ohm) ends this way; --range auto picks a range that holds it";
-        }
-        return report_step_failure(session, "reading the measurement", status, hint);
+    if (status == 0) {
+        // A reading that came in counts, interrupted or not.
+        reading.unit = unit;
+        return 0;
     }
-    reading.unit = unit;
-    return 0;
+    // 246, or whatever the stop made of the wait: no failure of the meter's.
+    if (interrupted()) return TOVRIN_ERR_MEAS_STOPPED;
+    std::string hint;
+    bool device_error = status >= kFirstDeviceStatus && status <= kLastDeviceStatus;
+    if (device_error && settings != nullptr && settings->range != "auto") {
+        hint = "a reading beyond the fixed range's full scale (" + settings->range +
+               " ohm) ends this way; --range auto picks a range that holds it";
+    }
+    return report_reading_failure(session, status, hint);
 }
 
 }  // namespace tovrin::cli

@@ -11,6 +11,12 @@
 
 namespace tovrin::cli {
 
+// The GPIB bus time-out of the commands that log readings, unless
+// --timeout: a stopped reading's wait ends at the next time-out (the meter
+// sends no service request for it), so Ctrl-C takes effect within a
+// second; a longer reading is asked after at each one.
+inline constexpr double kLoggingBusTimeout = 1.0;
+
 struct MeasurementSettings {
     std::string range = "auto";
     std::string resolution = "medium";
@@ -50,7 +56,9 @@ int apply_measurement_settings(Session& session, const MeasurementSettings& sett
 
 // One reading: starts it (unless the instrument repeats on its own) and
 // waits for it. Returns 0 or the status, with a message on stderr; a hint
-// for a device error on a fixed range names auto range.
+// for a device error on a fixed range names auto range. An interruption
+// (Ctrl-C) stops the waiting read: then TOVRIN_ERR_MEAS_STOPPED, with no
+// message, and the meter measures no more (unless it repeats).
 int take_reading(Session& session, bool repeating, Reading& reading,
                  const MeasurementSettings* settings = nullptr);
 

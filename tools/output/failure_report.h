@@ -15,7 +15,9 @@
 namespace tovrin::cli {
 
 // Opens the session, printing the failure when it does not open (with the
-// exit status for it in exit_status).
+// exit status for it in exit_status); over RS-232 a hint with the settings
+// the open tried when no meter answered. False too, with the interruption's
+// exit status, when Ctrl-C came during the open.
 bool open_or_report(Session& session, int& exit_status);
 
 // Prints the failure of `what` with status on the open (or opening) session
@@ -23,6 +25,10 @@ bool open_or_report(Session& session, int& exit_status);
 // tool's exit status for it (1).
 int report_failure(Session& session, const std::string& what, int status,
                    const std::string& hint = {});
+
+// The failure of tovrin_meas_read's wait ("reading the measurement"), with
+// the readings of its status that a wait can give. Returns the status.
+int report_reading_failure(Session& session, int status, const std::string& hint = {});
 
 // report_failure for a step whose caller passes the status on: returns it.
 int report_step_failure(Session& session, const std::string& what, int status,

@@ -51,4 +51,10 @@ JsonObject& JsonObject::raw(const std::string& key, const std::string& json) {
     return add(key, json);
 }
 
+JsonObject& JsonObject::append(const JsonObject& other) {
+    if (!body_.empty() && !other.body_.empty()) body_ += ",";
+    body_ += other.body_;
+    return *this;
+}
+
 }  // namespace tovrin::cli

@@ -19,6 +19,8 @@ public:
     JsonObject& boolean(const std::string& key, bool value);
     // value, already JSON (an object or an array).
     JsonObject& raw(const std::string& key, const std::string& json);
+    // The other object's fields after this one's.
+    JsonObject& append(const JsonObject& other);
     std::string str() const { return "{" + body_ + "}"; }
 
 private:

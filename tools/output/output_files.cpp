@@ -29,7 +29,12 @@ bool write_text(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
+bool is_standard_output(const std::string& path) {
+    return path == "-";
+}
+
 bool check_writable(const std::string& path, std::string& error) {
+    if (is_standard_output(path)) return true;
     std::error_code code;
     bool existed = fs::exists(path, code);
     if (existed && fs::is_directory(path, code)) {
@@ -49,6 +54,10 @@ bool check_writable(const std::string& path, std::string& error) {
 }
 
 std::string write_or_rescue(const std::string& path, const std::string& text) {
+    if (is_standard_output(path)) {
+        std::cout << text << std::flush;
+        return path;
+    }
     if (write_text(path, text)) return path;
     // A new file of a name nobody can guess: the temporary folder is shared,
     // and a fixed name there could be a link someone planted to a file of
@@ -70,6 +79,19 @@ std::string write_or_rescue(const std::string& path, const std::string& text) {
     }
     std::cerr << "tovrin: cannot write " << path << ", nor into the temporary folder\n";
     return {};
+}
+
+std::ostream* open_running_output(const std::string& path, std::ofstream& file,
+                                  std::string& error) {
+    if (is_standard_output(path)) return &std::cout;
+    errno = 0;
+    file.open(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        error =
+            "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+        return nullptr;
+    }
+    return &file;
 }
 
 }  // namespace tovrin::cli

@@ -14,8 +14,8 @@ std::string numbered(int status) {
 
 // The driver's "231 ERR_READ: text" or "-2: text" as "error 231 (ERR_READ):
 // text", "error -2: text".
-std::string describe_status(int status) {
-    std::string message = driver_status_message(status);
+std::string describe_status(int status, const StatusContext& context) {
+    std::string message = applicable_readings(driver_status_message(status), context);
     std::string value = std::to_string(status);
     std::size_t colon = message.find(':');
     if (message.compare(0, value.size(), value) != 0 || colon == std::string::npos) {

@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "output/status_readings.h"
+
 namespace tovrin::cli {
 
-std::string describe_status(int status);
+// With a context: only the readings that can apply to the step that failed.
+std::string describe_status(int status, const StatusContext& context = unknown_context());
 
 // 310..360: 300 + the meter's device-dependent error 10..60.
 inline constexpr int kFirstDeviceStatus = 310;

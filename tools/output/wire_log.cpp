@@ -54,7 +54,13 @@ void print_wire_log(const Session& session) {
         std::cerr << "tovrin: the dialogue with the meter:\n" << trace;
         if (trace.back() != '\n') std::cerr << "\n";
     }
-    if (options.sim_log && session.sim() != nullptr) print_received(*session.sim(), "");
+    if (options.sim_log && session.sim() != nullptr) {
+        if (std::optional<bool> remote = session.sim()->in_remote()) {
+            std::cerr << "tovrin: the simulated meter is left in "
+                      << (*remote ? "remote" : "local") << "\n";
+        }
+        print_received(*session.sim(), "");
+    }
 }
 
 void print_received(const SimControl& sim, const std::string& where) {

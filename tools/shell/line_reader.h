@@ -26,6 +26,9 @@ public:
     bool next(std::string& line);
     // Keeps a line in the history (and its file) for recall.
     void remember(const std::string& line);
+    // Puts the terminal back as it was before the editor took it, for a
+    // tool that ends while a line is edited (from another thread).
+    void restore_terminal() const;
 
 private:
     struct Editor;  // the platform's line editor, when interactive

@@ -2,6 +2,7 @@
 // and one History of our own, with a bounded history, its file, and Ctrl-C
 // bound to a function of ours rather than to a signal.
 #include <histedit.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,8 @@ struct LineReader::Editor {
     FILE* shown = stdout;  // where the editing is shown
     std::string prompt;
     bool interrupted = false;
+    termios terminal{};  // as the editor found it
+    bool have_terminal = false;
 
     static Editor& of(EditLine* line) {
         void* data = nullptr;
@@ -48,6 +51,7 @@ LineReader::LineReader(const std::string& prompt, const std::string& history_fil
     // The editing goes where the person looks: standard error when the
     // answers go into a file.
     editor_->shown = isatty(STDOUT_FILENO) == 1 ? stdout : stderr;
+    editor_->have_terminal = tcgetattr(STDIN_FILENO, &editor_->terminal) == 0;
     EditLine* line = el_init("tovrin", stdin, editor_->shown, stderr);
     if (line == nullptr) {
         editor_.reset();
@@ -105,6 +109,12 @@ bool LineReader::next(std::string& line) {
         line.assign(text, static_cast<std::size_t>(count));
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         return true;
+    }
+}
+
+void LineReader::restore_terminal() const {
+    if (editor_ && editor_->have_terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &editor_->terminal);
     }
 }
 

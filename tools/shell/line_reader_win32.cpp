@@ -59,4 +59,6 @@ bool LineReader::next(std::string& line) {
 
 void LineReader::remember(const std::string&) {}
 
+void LineReader::restore_terminal() const {}  // the console keeps its own mode
+
 }  // namespace tovrin::cli

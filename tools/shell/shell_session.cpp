@@ -4,11 +4,13 @@
 #include <iostream>
 #include <sstream>
 
+#include "connection/gpib_timeout.h"
 #include "output/driver_diagnostics.h"
 #include "output/failure_report.h"
 #include "output/meter_errors.h"
 #include "output/number_text.h"
 #include "shell/message_commands.h"
+#include "shell/scpi_message.h"
 #include "tovrin.h"
 
 namespace tovrin::cli {
@@ -47,6 +49,12 @@ const ShellSession::ToolCommand ShellSession::kToolCommands[] = {
      .usage = " resistance OHM|temperature CEL",
      .what = "with --sim: the simulated meter's test object",
      .run = &ShellSession::sim},
+    {.name = ".timeout",
+     .usage = " [SECONDS]",
+     .what = "the instrument's time-out for the rest of the session (GPIB: the bus time-out, "
+             "up to 1000 s; RS-232: the port's per read and write); without SECONDS the one "
+             "in use",
+     .run = &ShellSession::timeout},
     {.name = ".quit",
      .usage = "",
      .what = "end the session (also quit, exit, Ctrl-D)",
@@ -57,10 +65,12 @@ ShellSession::ShellSession(Session& session, bool trace) : session_(session), tr
 
 std::string ShellSession::help_text() {
     std::string text =
-        "A line ending in ? is a query: its answer is printed. Any other line is a command:\n"
-        "the meter's error queue is read after it and shown when it holds errors. A line\n"
-        "goes to the meter as it is, at most " +
-        std::to_string(kLongestScpiText) + " characters. The tool's own commands:\n";
+        "A line with a header ending in ? is a query: its answer is printed. Any other line\n"
+        "is a command: the meter's error queue is read after it and shown when it holds\n"
+        "errors. A line goes to the meter as it is, at most " +
+        std::to_string(kLongestScpiText) +
+        " characters; a line starting with #\n"
+        "is a comment, and blank lines are skipped. The tool's own commands:\n";
     constexpr std::size_t kColumn = 24;
     for (const ToolCommand& command : kToolCommands) {
         std::string left = std::string("  ") + command.name + command.usage;
@@ -75,7 +85,7 @@ std::string ShellSession::help_text() {
 ShellSession::Outcome ShellSession::run(const std::string& line) {
     std::string text = trim_line(line);
     Outcome outcome = Outcome::Done;
-    if (text.empty()) return outcome;
+    if (text.empty() || text.front() == '#') return outcome;
     if (text == "quit" || text == "exit") {
         outcome = Outcome::Quit;
     } else if (text.front() == '.') {
@@ -107,7 +117,7 @@ ShellSession::Outcome ShellSession::run_scpi(const std::string& text) {
         return Outcome::Failed;
     }
     int exit_status =
-        text.back() == '?' ? query_and_print(session_, text) : send_and_check(session_, text);
+        is_query(text) ? query_and_print(session_, text) : send_and_check(session_, text);
     return exit_status == 0 ? Outcome::Done : Outcome::Failed;
 }
 
@@ -174,6 +184,44 @@ ShellSession::Outcome ShellSession::sim(const Words& words) {
         std::cerr << "tovrin: the simulated meter did not take " << words[1] << " "
                   << number_text(value) << "\n";
         return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+ShellSession::Outcome ShellSession::timeout(const Words& words) {
+    const bool serial = session_.serial();
+    if (words.size() == 1) {
+        std::cout << "the time-out: " << number_text(session_.timeout_seconds()) << " s"
+                  << (serial ? " (the port's, per read and write)\n"
+                             : " (" + gpib_timeout_name(session_.gpib_timeout_code()) + ")\n")
+                  << std::flush;
+        return Outcome::Done;
+    }
+    // The bounds of --timeout and --serial-timeout.
+    const double longest = serial ? kLongestSerialTimeout : kLongestGpibTimeout;
+    double seconds = 0.0;
+    if (words.size() != 2 || !parse_number(words[1], seconds) || !std::isfinite(seconds) ||
+        seconds < 0.0 || (!serial && seconds == 0.0) || seconds > longest) {
+        std::cerr << "tovrin: .timeout SECONDS: " << (serial ? "0" : "above 0") << " to "
+                  << number_text(longest) << "\n";
+        return Outcome::Failed;
+    }
+    const double before = session_.timeout_seconds();
+    // The driver takes the time-out at the open: the instrument is opened
+    // anew, the meter's settings stay.
+    if (int status = session_.reopen_with_timeout(seconds); status != 0) {
+        report_failure(session_, "opening the instrument with the time-out " + words[1] + " s",
+                       status);
+        if (session_.reopen_with_timeout(before) != 0) {
+            std::cerr << "tovrin: the instrument could not be opened again: the session ends\n";
+            return Outcome::Quit;
+        }
+        return Outcome::Failed;
+    }
+    if (!serial && session_.timeout_seconds() != seconds) {
+        std::cerr << "tovrin: the bus time-out is " << number_text(session_.timeout_seconds())
+                  << " s (" << gpib_timeout_name(session_.gpib_timeout_code())
+                  << "), the shortest NI-488.2 time-out that covers " << words[1] << " s\n";
     }
     return Outcome::Done;
 }

@@ -1,7 +1,8 @@
-// One SCPI session over many lines (tovrin shell): each line a query (it
-// ends in ?), a command, or one of the tool's own commands (they start with
-// a dot). The instrument stays open from line to line, so a setting made on
-// one line is there on the next.
+// One SCPI session over many lines (tovrin shell): each line a query (a
+// header ends in ?), a command, or one of the tool's own commands (they
+// start with a dot); a line starting with # is a comment, and blank lines
+// are skipped. The instrument stays open from line to line, so a setting
+// made on one line is there on the next.
 #pragma once
 
 #include <string>
@@ -37,6 +38,7 @@ private:
     Outcome trace(const Words& words);
     Outcome errors(const Words& words);
     Outcome sim(const Words& words);
+    Outcome timeout(const Words& words);
     Outcome quit(const Words& words);
 
     struct ToolCommand {

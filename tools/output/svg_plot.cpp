@@ -1,4 +1,4 @@
-#include "cool/svg_plot.h"
+#include "output/svg_plot.h"
 
 #include <algorithm>
 #include <cmath>
