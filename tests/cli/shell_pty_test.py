@@ -82,8 +82,9 @@ class PtyShell:
         self.expect(text)
         return self.expect(PROMPT)
 
-    def finish(self):
-        """Reads to the end; returns the exit status."""
+    def finish(self, by_signal=False):
+        """Reads to the end; returns the exit status (with by_signal, the
+        signal that ended the tool instead)."""
         deadline = _clock() + BOUND_S
         while _clock() < deadline and self._read(0.2):
             pass
@@ -97,6 +98,10 @@ class PtyShell:
             os.waitpid(self.pid, 0)
             raise AssertionError("the tool did not end within %d s" % BOUND_S)
         os.close(self.fd)
+        if by_signal:
+            if not os.WIFSIGNALED(status):
+                raise AssertionError("the tool ended with %d" % os.WEXITSTATUS(status))
+            return os.WTERMSIG(status)
         if os.WIFSIGNALED(status):
             raise AssertionError("the tool ended by signal %d" % os.WTERMSIG(status))
         return os.WEXITSTATUS(status)
@@ -266,6 +271,49 @@ class InteractiveShell(unittest.TestCase):
         self.assertEqual(os.path.exists("/.tovrin_history"), root_history)
 
 
+class InterruptedOnATerminal(unittest.TestCase):
+    """Ctrl-C typed on the terminal while the tool waits on the meter: the
+    terminal raises SIGINT for the tool, which stops what the meter does,
+    returns it to local and ends with 130."""
+
+    def test_ctrl_c_during_a_call_of_the_shell(self):
+        shell = PtyShell(["--sim", "--sim-log", "--timeout", "3", "shell"], environment(None))
+        shell.expect(PROMPT)
+        shell.type(b"READ?\r")
+        shell.expect(b"READ?")
+        time.sleep(0.5)  # the query waits for its answer
+        os.write(shell.fd, b"\x03")
+        self.assertEqual(shell.finish(), 130)
+        screen = shell.output.decode(errors="replace")
+        self.assertIn("interrupted: stopping", screen)
+        self.assertIn("the simulated meter is left in local", screen)
+        self.assertIn(":ABORT\\n", received(screen))
+
+    def test_a_second_ctrl_c_ends_at_once(self):
+        # The first one's stop waits for the query's ten seconds; the second
+        # does not.
+        shell = PtyShell(["--sim", "--timeout", "10", "shell"], environment(None))
+        shell.expect(PROMPT)
+        shell.type(b"READ?\r")
+        shell.expect(b"READ?")
+        time.sleep(0.5)
+        os.write(shell.fd, b"\x03")
+        shell.expect(b"Ctrl-C again ends at once")
+        start = _clock()
+        os.write(shell.fd, b"\x03")
+        self.assertEqual(shell.finish(by_signal=True), signal.SIGINT)
+        self.assertLess(_clock() - start, 5)
+
+    def test_ctrl_c_ends_a_logging_run(self):
+        run = PtyShell(["--sim", "measure", "--continuous", "--interval", "0.2"],
+                       environment(None))
+        run.expect(b" s  1.2346 m")
+        os.write(run.fd, b"\x03")
+        run.expect(b"(stopped by an interruption):")
+        self.assertEqual(run.finish(), 130)
+        self.assertIn(b"  mean: 1.2346 m", run.output)
+
+
 class ScriptedShell(unittest.TestCase):
     """Lines from a pipe: no prompt, the answers alone on stdout, exit 1 when
     a line failed."""
@@ -286,6 +334,11 @@ class ScriptedShell(unittest.TestCase):
         ("quit ends the script", b"*IDN?\nquit\nBOGUS\n", 0, IDENTITY + b"\n", ["*IDN?\\n"]),
         ("the test object set", b".sim resistance 0.002\n:INIT\n*OPC?\n:FETCH?\n", 0,
          b"1\n2.00000E-03OHM\n", [":INIT\\n", "SYST:ERR?\\n", "*OPC?\\n", ":FETCH?\\n"]),
+        ("comments skipped", b"# set up\n  # indented\n#*RST\n*IDN?\n", 0, IDENTITY + b"\n",
+         ["*IDN?\\n"]),
+        # A query anywhere in the line: its answer read, nothing left behind.
+        ("a query not at the end", b"*IDN?;*CLS\n*ESR?\n", 0, IDENTITY + b"\n0\n",
+         ["*IDN?;*CLS\\n", "*ESR?\\n"]),
     ]
 
     # Each case on both buses: GPIB, and RS-232 with the block check on.
@@ -302,6 +355,45 @@ class ScriptedShell(unittest.TestCase):
                     self.assertEqual(run.returncode, status, stderr)
                     self.assertEqual(run.stdout, stdout)
                     self.assertEqual(after_opening(received(stderr), bus), messages)
+
+    def test_timeout_for_the_rest_of_the_session(self):
+        # Over GPIB a mistyped query waits out the bus time-out: .timeout
+        # shortens it. The instrument is opened anew, the setting kept.
+        lines = b":SENS:RES:AVER 7\n.timeout 0.3\n.timeout\nREAD?\n:SENS:RES:AVER?\n"
+        start = _clock()
+        run = subprocess.run([TOOL, "--sim", "--sim-log", "shell"], input=lines,
+                             capture_output=True, timeout=BOUND_S, env=environment(None))
+        took = _clock() - start
+        stderr = run.stderr.decode()
+        self.assertEqual(run.returncode, 1, stderr)
+        self.assertEqual(run.stdout, b"the time-out: 0.3 s (T300ms)\n7\n")
+        self.assertIn("no answer within the bus time-out of 0.3 s", stderr)
+        self.assertLess(took, 8, "READ? waited the 10 s it waited before")
+        messages = after_opening(received(stderr))
+        opening = OPENINGS[()]
+        self.assertEqual(messages[:2], [":SENS:RES:AVER 7\\n", "SYST:ERR?\\n"])
+        self.assertEqual(messages[2:2 + len(opening)], opening)
+        self.assertEqual(messages[2 + len(opening)], "READ?\\n")
+        self.assertEqual(messages[-1], ":SENS:RES:AVER?\\n")
+        for line in (b".timeout 0\n", b".timeout 1001\n", b".timeout x\n"):
+            run = subprocess.run([TOOL, "--sim", "shell"], input=line, capture_output=True,
+                                 timeout=BOUND_S, env=environment(None))
+            self.assertEqual(run.returncode, 1, line)
+            self.assertIn(b".timeout SECONDS: above 0 to 1000", run.stderr)
+
+    def test_interrupted_while_waiting_for_a_line(self):
+        # Ctrl-C while the script's next line is awaited: the meter back to
+        # local and closed, exit status 130.
+        shell = subprocess.Popen([TOOL, "--sim", "--sim-log", "shell"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 env=environment(None))
+        shell.stdin.write(b"*IDN?\n")
+        shell.stdin.flush()
+        self.assertEqual(shell.stdout.readline(), IDENTITY + b"\n")
+        shell.send_signal(signal.SIGINT)
+        out, err = shell.communicate(timeout=BOUND_S)
+        self.assertEqual(shell.returncode, 130, err)
+        self.assertIn(b"the simulated meter is left in local", err)
 
     def test_trace_from_the_command_line(self):
         # --trace: the opening's dialogue, then each line's, each shown once.

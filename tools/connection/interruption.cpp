@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace tovrin::cli {
 
@@ -13,7 +14,7 @@ struct InterruptionState {
     std::mutex mutex;
     std::condition_variable wake;
     std::atomic<bool> interrupted{false};
-    int signal_number = 0;
+    std::atomic<int> signal_number{0};
     StopOnInterruption* stop = nullptr;  // the innermost registered
 };
 
@@ -39,26 +40,34 @@ bool take_interruption(int signal_number) {
     std::fputs(kFirstNotice, stderr);
     std::fflush(stderr);
     InterruptionState& shared = state();
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.signal_number = signal_number;
-    shared.interrupted = true;
-    // Under the lock: the stop's owner waits for it before it goes away.
-    if (StopOnInterruption* stop = shared.stop) {
-        stop->ran_ = true;
-        stop->stop_();
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.signal_number = signal_number;
+        shared.interrupted = true;
+        shared.wake.notify_all();
     }
-    shared.wake.notify_all();
+    // The stop on a thread of its own: it may wait for the driver's lock
+    // (a query in progress), and the watcher stays free for a second
+    // interruption, which ends the tool at once.
+    std::thread([&shared] {
+        // Under the lock: the stop's owner waits for it before it goes away,
+        // and one that went away first is not run.
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (StopOnInterruption* stop = shared.stop) {
+            stop->ran_ = true;
+            stop->stop_();
+        }
+    }).detach();
     return true;
 }
 
 bool interrupted() {
-    return state().interrupted;
+    return state().interrupted;  // without the lock too
 }
 
+// Without the lock: a stop that runs under it may ask.
 int interrupted_exit_status() {
-    InterruptionState& shared = state();
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    return 128 + shared.signal_number;
+    return 128 + state().signal_number;
 }
 
 bool sleep_unless_interrupted(std::chrono::steady_clock::time_point until) {

@@ -37,7 +37,7 @@ int interrupted_exit_status();
 // interrupted.
 bool sleep_unless_interrupted(std::chrono::steady_clock::time_point until);
 
-// While it lives, an interruption runs `stop` on the watcher's thread, once.
+// While it lives, an interruption runs `stop` once, on a thread of its own.
 // When the interruption came before it was made, stop is not run: the
 // caller looks at interrupted() right after making it. The destructor waits
 // for a stop in progress, so that no call of the watcher's outlives it.

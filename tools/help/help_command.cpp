@@ -16,7 +16,10 @@ namespace {
 
 int run_help(CLI::App& tool, const std::string& topic) {
     if (topic.empty()) {
-        std::cout << tool.help();
+        // From the formatter: the tool's own help() would show the help of
+        // the command parsed, this one.
+        std::cout << tool.get_formatter()->make_help(&tool, tool.get_name(),
+                                                     CLI::AppFormatMode::Normal);
         return kExitSuccess;
     }
     std::vector<std::string> names;

@@ -115,18 +115,20 @@ LoggingResult run_logging(const LogPlan& plan, ReadingLog* log, bool keep_trend,
 bool end_logging(ReadingLog& log, const LoggingOptions& options, const LogLayout& layout,
                  const LoggingResult& result, LogEnding ending) {
     const bool to_file = !is_standard_output(options.output_path);
+    // With the plot on the standard output, the words go to stderr.
+    std::ostream& notes = is_standard_output(options.svg_path) ? std::cerr : std::cout;
     if (ending.summary) {
         log.end(result.summary, ending.more_lines, ending.more_fields);
         if (to_file) {
             LogLayout shown = layout;
             shown.format = LogFormat::Text;
             for (const std::string& line : summary_lines(result.summary, shown, false)) {
-                std::cout << line << "\n";
+                notes << line << "\n";
             }
-            for (const std::string& line : ending.more_lines) std::cout << line << "\n";
+            for (const std::string& line : ending.more_lines) notes << line << "\n";
         }
     }
-    if (to_file) std::cout << "wrote " << options.output_path << "\n";
+    if (to_file) notes << "wrote " << options.output_path << "\n";
     bool written = true;
     if (!options.svg_path.empty() && result.summary.taken > 0) {
         ending.legend.push_back({"started", result.started});
@@ -138,7 +140,7 @@ bool end_logging(ReadingLog& log, const LoggingOptions& options, const LogLayout
                                                            .layout = layout,
                                                            .setup = ending.legend}));
         written = !path.empty();
-        if (written && !is_standard_output(path)) std::cout << "wrote " << path << "\n";
+        if (written && !is_standard_output(path)) notes << "wrote " << path << "\n";
     }
     std::cout.flush();
     return written;
