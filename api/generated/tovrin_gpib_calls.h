@@ -15,21 +15,20 @@
 // The arguments of a list entry without their parentheses.
 #define TOVRIN_GPIB_ARGUMENTS(...) __VA_ARGS__
 
-#define TOVRIN_GPIB_OPERATIONS(X)                                                             \
-    X(int, ibdev, "ibdev", (int board, int pad, int sad, int tmo, int send_eoi, int eos),     \
-      (board, pad, sad, tmo, send_eoi, eos), -1)                                              \
-    X(int, ibonl, "ibonl", (int ud, int online), (ud, online), 0x8000)                        \
-    X(int, ibpad, "ibpad", (int ud, int pad), (ud, pad), 0x8000)                              \
-    X(int, ibtmo, "ibtmo", (int ud, int tmo), (ud, tmo), 0x8000)                              \
-    X(int, ibclr, "ibclr", (int ud), (ud), 0x8000)                                            \
-    X(int, ibeos, "ibeos", (int ud, int eos), (ud, eos), 0x8000)                              \
+#define TOVRIN_GPIB_OPERATIONS(X) \
+    X(int, ibdev, "ibdev", (int board, int pad, int sad, int tmo, int send_eoi, int eos), (board, pad, sad, tmo, send_eoi, eos), -1) \
+    X(int, ibonl, "ibonl", (int ud, int online), (ud, online), 0x8000) \
+    X(int, ibpad, "ibpad", (int ud, int pad), (ud, pad), 0x8000) \
+    X(int, ibtmo, "ibtmo", (int ud, int tmo), (ud, tmo), 0x8000) \
+    X(int, ibclr, "ibclr", (int ud), (ud), 0x8000) \
+    X(int, ibeos, "ibeos", (int ud, int eos), (ud, eos), 0x8000) \
     X(int, ibwrt, "ibwrt", (int ud, const void* data, long count), (ud, data, count), 0x8000) \
-    X(int, ibrd, "ibrd", (int ud, void* buffer, long count), (ud, buffer, count), 0x8000)     \
-    X(int, ibloc, "ibloc", (int ud), (ud), 0x8000)                                            \
-    X(int, ibwait, "ibwait", (int ud, int mask), (ud, mask), 0x8000)                          \
+    X(int, ibrd, "ibrd", (int ud, void* buffer, long count), (ud, buffer, count), 0x8000) \
+    X(int, ibloc, "ibloc", (int ud), (ud), 0x8000) \
+    X(int, ibwait, "ibwait", (int ud, int mask), (ud, mask), 0x8000) \
     X(int, ibrsp, "ibrsp", (int ud, char* status_byte), (ud, status_byte), 0x8000)
 
-#define TOVRIN_GPIB_REPORTS(X)      \
+#define TOVRIN_GPIB_REPORTS(X) \
     X(int, iberr, "ThreadIberr", 0) \
     X(long, ibcntl, "ThreadIbcntl", 0)
 
@@ -42,18 +41,18 @@ struct GpibCallName {
 
 // Every call, operations then reports, in the lists' order.
 inline constexpr GpibCallName kGpibCalls[] = {
-    {"ibdev", nullptr},               // a device descriptor above 0, or -1 with ERR
-    {"ibonl", nullptr},               // takes the descriptor online or offline (0: closes it)
-    {"ibpad", "ibconfig"},            // sets the primary address
-    {"ibtmo", "ibconfig"},            // sets the time-out code
-    {"ibclr", nullptr},               // sends the device clear
-    {"ibeos", "ibconfig"},            // sets the end-of-string mode
-    {"ibwrt", nullptr},               // writes count bytes
-    {"ibrd", nullptr},                // reads at most count bytes
-    {"ibloc", nullptr},               // returns the device to local control
-    {"ibwait", nullptr},              // waits for one of the mask's events
-    {"ibrsp", nullptr},               // serial-polls the status byte
-    {"ThreadIberr", nullptr},         // the error code of the calling thread's last call
+    {"ibdev", nullptr},  // a device descriptor above 0, or -1 with ERR
+    {"ibonl", nullptr},  // takes the descriptor online or offline (0: closes it)
+    {"ibpad", "ibconfig"},  // sets the primary address
+    {"ibtmo", "ibconfig"},  // sets the time-out code
+    {"ibclr", nullptr},  // sends the device clear
+    {"ibeos", "ibconfig"},  // sets the end-of-string mode
+    {"ibwrt", nullptr},  // writes count bytes
+    {"ibrd", nullptr},  // reads at most count bytes
+    {"ibloc", nullptr},  // returns the device to local control
+    {"ibwait", nullptr},  // waits for one of the mask's events
+    {"ibrsp", nullptr},  // serial-polls the status byte
+    {"ThreadIberr", nullptr},  // the error code of the calling thread's last call
     {"ThreadIbcntl", "ThreadIbcnt"},  // the byte count of the calling thread's last call
 };
 
