@@ -46,9 +46,10 @@ BUS_INTERFACES = {"exchange/transport.h", "exchange/record_source.h"}
 # systems and the calls behind them.
 PLATFORM_HEADERS = re.compile(
     r'#\s*include\s*<(dlfcn\.h|termios\.h|asm/termbits\.h|sys/ioctl\.h|windows\.h|'
-    r'winbase\.h|fcntl\.h|unistd\.h|poll\.h|sys/select\.h)>')
+    r'winbase\.h|fcntl\.h|unistd\.h|poll\.h|sys/select\.h|sys/file\.h|sys/syscall\.h|'
+    r'linux/futex\.h|pthread\.h)>')
 PLATFORM_CALLS = re.compile(
-    r'\b(dlopen|dlsym|dlclose|dlerror|flock|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
+    r'\b(dlopen|dlsym|dlclose|dlerror|flock|syscall|pthread_\w+|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
     r'tcflush|ioctl|LoadLibrary\w*|GetProcAddress|FreeLibrary|CreateFile\w*|ReadFile|'
     r'WriteFile|SetCommState|GetCommState|SetCommTimeouts|PurgeComm|CloseHandle)\s*\(')
 # The one place that stores a call's status.
