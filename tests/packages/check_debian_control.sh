@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_debian_control.sh PACKAGE_DIR VERSION: the control data of the three
+# check_debian_control.sh PACKAGE_DIR VERSION: the control data of the
 # Debian packages: dependencies between them and on the system libraries,
 # the runtime's shlibs file (what programs built against it will depend on),
 # the ldconfig trigger of every package that puts a library in the loader's
@@ -23,6 +23,9 @@ tovrin-tools  | Depends         | has | libtovrin1 (>= $version)
 tovrin-tools  | Depends         | has | libc6 (>=
 tovrin-tools  | Depends         | has | libedit2 (>=
 tovrin-tools  | member:triggers | is  | activate-noawait ldconfig
+libtovrin-cil | Section         | is  | cli-mono
+libtovrin-cil | Architecture    | is  | all
+libtovrin-cil | Depends         | is  | libtovrin1 (>= $version), mono-runtime
 EOF
 )
 
@@ -31,6 +34,7 @@ while IFS='|' read -r package what relation value; do
   package=$(xargs <<<"$package") what=$(xargs <<<"$what") relation=$(xargs <<<"$relation")
   value=$(sed 's/^ *//; s/ *$//' <<<"$value")
   deb=$dir/${package}_${version}_${arch}.deb
+  [ -e "$deb" ] || deb=$dir/${package}_${version}_all.deb
   if [[ $what == member:* ]]; then
     actual=$(dpkg-deb -I "$deb" "${what#member:}" 2>/dev/null || echo "(no ${what#member:})")
   else
