@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "command_registry.h"
+#include "driver_diagnostics.h"
 #include "exit_codes.h"
 #include "failure_report.h"
+#include "gpib_open_hint.h"
 #include "tovrin.h"
 #include "value_checks.h"
 
@@ -17,8 +19,7 @@ bool open_or_report(Session& session, int& exit_status) {
     if (!session.setup_error().empty()) std::cerr << "tovrin: " << session.setup_error() << "\n";
     exit_status = report_failure(session, "opening " + session.where(), status);
     if (status == TOVRIN_ERR_OPEN && !session.serial() && !session.options().simulated) {
-        std::cerr << "tovrin: is the NI-488.2 library (libgpib.so.0) installed? --sim uses the "
-                     "simulated meter\n";
+        std::cerr << "tovrin: " << gpib_open_hint(driver_failure_detail()) << "\n";
     }
     return false;
 }

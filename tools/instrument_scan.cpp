@@ -6,6 +6,7 @@
 
 #include "driver_diagnostics.h"
 #include "environment_probe.h"
+#include "gpib_open_hint.h"
 #include "gpib_timeout.h"
 #include "number_text.h"
 #include "status_description.h"
@@ -89,14 +90,13 @@ int scan_gpib(Session& session, const ScanSettings& settings, const ScanBound& b
         int status = attempt.open();
         if (status == TOVRIN_ERR_OPEN) {
             // No library, board or descriptor: every address would say the same.
+            const std::string detail = driver_failure_detail();
             std::cerr << "tovrin: the GPIB bus cannot be used: "
-                      << (attempt.setup_error().empty() ? failure_text(status)
-                                                        : attempt.setup_error())
+                      << (!attempt.setup_error().empty() ? attempt.setup_error()
+                          : !detail.empty()              ? detail
+                                                         : failure_text(status))
                       << "\n";
-            if (!options.simulated) {
-                std::cerr << "tovrin: `tovrin info` tells which NI-488.2 library is missing; "
-                             "--sim uses the simulated meter\n";
-            }
+            if (!options.simulated) std::cerr << "tovrin: " << gpib_open_hint(detail) << "\n";
             return 0;
         }
         ++summary.tried;

@@ -52,7 +52,9 @@ DetailText call_cause;
 ThreadDetail details[kDetailThreads];
 std::uint64_t use_counter = 0;
 
-// The few errnos a device open meets, in the words of the C library.
+// The errnos an open of a device or a library's board meets, in the words
+// of the C library (strerror follows the program's locale, and its buffer
+// is shared between threads).
 struct ErrnoText {
     int error;
     const char* text;
@@ -69,13 +71,28 @@ constexpr ErrnoText kErrnoTexts[] = {
     {EINVAL, "Invalid argument"},
     {EAGAIN, "Resource temporarily unavailable"},
     {EISDIR, "Is a directory"},
+    {ENOTDIR, "Not a directory"},
+    {EMFILE, "Too many open files"},
+    {ENFILE, "Too many open files in system"},
+    {ENOMEM, "Cannot allocate memory"},
+    {EINTR, "Interrupted system call"},
+    {EBADF, "Bad file descriptor"},
+    {EROFS, "Read-only file system"},
+    {ELOOP, "Too many levels of symbolic links"},
+    {ENAMETOOLONG, "File name too long"},
+    {ETIMEDOUT, "Connection timed out"},
+    {ENOSYS, "Function not implemented"},
+    {EEXIST, "File exists"},
+    {EFAULT, "Bad address"},
+    {EPIPE, "Broken pipe"},
+    {ENOSPC, "No space left on device"},
 };
 
 const char* errno_text(int error) {
     for (const ErrnoText& entry : kErrnoTexts) {
         if (entry.error == error) return entry.text;
     }
-    return "error";
+    return "system error";
 }
 
 // The entry of the calling thread; with make, a free or the least recently
@@ -137,6 +154,10 @@ void note_cause_errno(const char* what, const char* path, int error) {
     add_to_cause(" ");
     add_to_cause(path);
     add_to_cause(": ");
+    add_errno_to_cause(error);
+}
+
+void add_errno_to_cause(int error) {
     add_to_cause(errno_text(error));
     add_to_cause(" (errno ");
     add_to_cause(static_cast<long long>(error));

@@ -35,6 +35,8 @@ bool cause_noted();
 void forget_cause();
 // "<what> <path>: <errno text> (errno <n>)".
 void note_cause_errno(const char* what, const char* path, int error);
+// "<errno text> (errno <n>)" added to the latest cause.
+void add_errno_to_cause(int error);
 
 // The outermost exported call begins: no cause yet.
 void begin_failure_detail();

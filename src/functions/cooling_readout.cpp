@@ -2,12 +2,15 @@
 // records are read from the answer of the bus in use, each stored as it
 // arrives. The bounded variant stops storing at the caller's array size and
 // reads the rest of the answer only to drop it.
+#include <chrono>
 #include <limits>
 
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "core/exported_call.h"
+#include "core/failure_detail.h"
+#include "core/monotonic_clock.h"
 #include "exchange/command_io.h"
 #include "exchange/record_source.h"
 #include "exchange/transport.h"
@@ -27,6 +30,14 @@ constexpr int kNoBound = std::numeric_limits<int>::max();
 // Records read in one call, stored or dropped: far more than the meter's
 // memory holds, so that only a meter that never ends its answer reaches it.
 constexpr int kMaxRecordsRead = 100000;
+
+// The longest a read-out may take. The meter's memory holds 2000 records;
+// the slowest line, RS-232 at 1200 baud (120 bytes a second), carries one
+// as a block of 28 bytes (STX, "400000S 1.234567E-03OHM" and its CR LF,
+// ETX, the check character) and our ACK: 2000 * 29 / 120 = 483 s. Twice
+// that, rounded up: a meter that trickles its answer (one byte per read, each
+// just inside the time-out) is given up here, however few records it sent.
+constexpr std::chrono::milliseconds kReadoutBound = std::chrono::seconds(1000);
 
 struct CurveOutputs {
     double* timesec;
@@ -54,7 +65,16 @@ core::CallResult read_out(int instrumentID, const CurveOutputs& out) {
     int failures = 0;
     int records_read = 0;
     int last_failure = 0;
+    const std::chrono::milliseconds started = core::monotonic_clock().now();
     for (;;) {
+        // The rest of such an answer is left unread: it has no end to read
+        // to, or none that comes in time.
+        if (core::monotonic_clock().now() - started >= kReadoutBound) {
+            core::note_cause("the read-out passed its bound of 1000 s");
+            source.leave_unread(instrumentID);
+            if (rules.count_on_failure) *out.numbers_ofValues = stored;
+            return TOVRIN_ERR_RECORD_LIMIT;
+        }
         exchange::RecordStep step = source.next(instrumentID, state.command_buffer, kRecordSize);
         if (step.kind == exchange::RecordStep::kFailure) {
             last_failure = step.code;
@@ -73,8 +93,8 @@ core::CallResult read_out(int instrumentID, const CurveOutputs& out) {
         }
         failures = 0;
         if (step.kind == exchange::RecordStep::kEnd) break;
-        // The rest of such an answer is left unread: it has no end to read to.
         if (records_read++ == kMaxRecordsRead) {
+            core::note_cause("the read-out passed its bound of 100000 records");
             source.leave_unread(instrumentID);
             if (rules.count_on_failure) *out.numbers_ofValues = stored;
             return TOVRIN_ERR_RECORD_LIMIT;

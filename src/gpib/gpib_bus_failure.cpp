@@ -47,6 +47,27 @@ void note_bus_failure(const char* call) {
     core::add_to_cause(")");
 }
 
+void note_ibdev_failure(int address) {
+    const int iberr = gpib_bus().iberr();
+    core::note_cause("ibdev(board 0, address ");
+    core::add_to_cause(static_cast<long long>(address));
+    core::add_to_cause("): ");
+    core::add_to_cause(iberr_name(iberr));
+    if (iberr != kEdvr) {
+        core::add_to_cause(" (iberr ");
+        core::add_to_cause(static_cast<long long>(iberr));
+        core::add_to_cause(")");
+        return;
+    }
+    const long error = gpib_bus().ibcntl();
+    if (error == 0) {
+        core::add_to_cause(": the library gave no cause (no configuration file?)");
+        return;
+    }
+    core::add_to_cause(": ");
+    core::add_errno_to_cause(static_cast<int>(error));
+}
+
 void note_bad_count(const char* call, long count, long asked) {
     core::note_cause(call);
     if (count == 0) {

@@ -2,6 +2,9 @@
 // ended by a line feed, read one byte per ibrd.
 #include "gpib/gpib_record_source.h"
 
+#include <chrono>
+
+#include "core/monotonic_clock.h"
 #include "exchange/record_source.h"
 #include "gpib/gpib_route.h"
 #include "gpib/gpib_slots.h"
@@ -16,9 +19,11 @@ using exchange::RecordStep;
 
 constexpr char kRecordSeparator = ',';
 constexpr char kLineEnd = '\n';
-// How much of an answer is thrown away after a record that does not fit, so
-// that an instrument that never ends its line cannot hold the caller.
+// How much of an answer is thrown away after a record that does not fit,
+// and for how long, so that an instrument that never ends its line cannot
+// hold the caller (the read-out's own bound covers the records before).
 constexpr long kMaxDroppedBytes = 64L * 1024L;
+constexpr std::chrono::milliseconds kDropBound = std::chrono::seconds(5);
 
 enum class ByteRead { kByte, kFailed, kEmpty };
 
@@ -33,7 +38,9 @@ ByteRead read_one_byte(const core::GpibSlot& slot, char& byte) {
 // Reads and drops the rest of the line, up to its line feed or the bound.
 void drop_rest_of_line(const core::GpibSlot& slot) {
     char byte = 0;
+    const std::chrono::milliseconds started = core::monotonic_clock().now();
     for (long dropped = 0; dropped < kMaxDroppedBytes; ++dropped) {
+        if (core::monotonic_clock().now() - started >= kDropBound) return;
         if (read_one_byte(slot, byte) != ByteRead::kByte || byte == kLineEnd) return;
     }
 }

@@ -1,6 +1,9 @@
 #include "gpib/gpib_route.h"
 
+#include <chrono>
+
 #include "core/exported_call.h"
+#include "core/monotonic_clock.h"
 #include "exchange/record_source.h"
 #include "exchange/transport.h"
 #include "gpib/gpib_bus.h"
@@ -18,9 +21,12 @@ using core::state;
 namespace {
 
 constexpr char kLineEnd = '\n';
-// How much of an answer too long for the buffer is read to drop it, so that
-// an instrument that never ends its answer cannot hold the caller.
+// How much of an answer too long for the buffer is read to drop it, and for
+// how long, so that an instrument that never ends its answer, or trickles
+// it a byte per read, cannot hold the caller: the rest of a sound answer is
+// there at once, and 64 KiB cross the bus in well under a second.
 constexpr long kMaxDroppedAnswerBytes = 64L * 1024L;
+constexpr std::chrono::milliseconds kDropBound = std::chrono::seconds(5);
 
 int descriptor_of(int slot) {
     return state.table.gpib[slot].deviceDescriptor;
@@ -38,7 +44,9 @@ bool answer_goes_on(int ibsta, const char* buffer, long count, long max_count) {
 bool drop_rest_of_answer(const GpibSlot& slot) {
     char scratch[256];
     constexpr long kScratchSize = static_cast<long>(sizeof scratch);
+    const std::chrono::milliseconds started = core::monotonic_clock().now();
     for (long dropped = 0; dropped < kMaxDroppedAnswerBytes;) {
+        if (core::monotonic_clock().now() - started >= kDropBound) return false;
         int ibsta = gpib_bus().ibrd(slot.deviceDescriptor, scratch, kScratchSize);
         long count = gpib_bus().ibcntl();
         if (bus_call_failed(ibsta) || count <= 0) return false;

@@ -3,6 +3,7 @@
 #include "core/driver_state.h"
 #include "core/failure_detail.h"
 #include "gpib/gpib_bus.h"
+#include "gpib/gpib_bus_failure.h"
 #include "gpib/gpib_library.h"
 #include "gpib/gpib_device_table.h"
 
@@ -27,6 +28,18 @@ int find_slot(int address) {
     return -1;
 }
 
+// Why no descriptor came: the library did not load (its loader says why),
+// or it loaded and its ibdev refused (the board is not set up: no device
+// file, no kernel driver, no configuration).
+void note_no_descriptor(int address) {
+    const char* load_failure = gpib_library_failure();
+    if (load_failure[0] != '\0') {
+        core::note_cause(load_failure);
+        return;
+    }
+    note_ibdev_failure(address);
+}
+
 void clear_idle_descriptors() {
     for (int slot = 1; slot <= tovrin_MAX_INSTR; ++slot) {
         if (!slots()[slot].inUse) slots()[slot].deviceDescriptor = 0;
@@ -48,7 +61,7 @@ core::OpenedSlot gpib_open_slot(int address) {
         }
         int descriptor = gpib_open_device(kInstrumentPrefix);
         if (descriptor <= 0) {
-            core::note_cause(gpib_library_failure());
+            note_no_descriptor(address);
             entry.deviceDescriptor = 0;
             return {.code = TOVRIN_ERR_OPEN, .slot = 0};
         }

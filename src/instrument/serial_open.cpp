@@ -1,4 +1,6 @@
 // Opening an instrument on a COM port under its group and user address.
+#include <cstring>
+
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "core/exported_call.h"
@@ -71,9 +73,12 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
                 return release(slot, code);
             }
         }
-        if (int code = exchange::query(slot, "*IDN?", instrumentIDString); code != 0) {
+        // Into command_buffer first: the caller's text is written only when
+        // the identification succeeds, never with a failed exchange's rest.
+        if (int code = exchange::query(slot, "*IDN?", state.command_buffer); code != 0) {
             return release(slot, code);
         }
+        std::memcpy(instrumentIDString, state.command_buffer, std::strlen(state.command_buffer) + 1);
         core::keep_firmware_revision(state.table.serial[slot].firmwareRevision, instrumentIDString);
         *instrumentID = slot;
         return 0;

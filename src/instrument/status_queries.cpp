@@ -1,9 +1,12 @@
 #include "instrument/status_queries.h"
 
+#include <chrono>
+
 #include "core/answer_parser.h"
 #include "core/argument_checks.h"
 #include "core/driver_state.h"
 #include "core/failure_detail.h"
+#include "core/monotonic_clock.h"
 #include "exchange/command_io.h"
 #include "tovrin.h"
 
@@ -13,9 +16,12 @@ namespace tovrin::instrument {
 
 namespace {
 
-// A real error queue holds a handful of entries; the bound keeps a meter
-// that never answers 0 from holding the caller.
+// A real error queue holds a handful of entries; the bounds keep a meter
+// that never answers 0 from holding the caller: in count, and in time for
+// one that answers each query just inside the time-out (a sound queue of 20
+// entries takes some 10 s on the slowest line, 1200 baud).
 constexpr int kMaxErrorQueries = 100;
+constexpr std::chrono::milliseconds kErrorDrainBound = std::chrono::seconds(60);
 
 int query_register(int instrumentID, const char* query, int& value) {
     if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
@@ -45,7 +51,9 @@ core::CallResult drain_error_queue(int instrumentID) {
         return code;
     }
     int first_error = 0;
+    const std::chrono::milliseconds started = core::monotonic_clock().now();
     for (int query = 0; query < kMaxErrorQueries; ++query) {
+        if (core::monotonic_clock().now() - started >= kErrorDrainBound) break;
         if (int code = exchange::query_command(instrumentID, "SYST:ERR?"); code != 0) return code;
         int error = 0;
         // An empty answer, or one that does not begin with an integer, ends

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/failure_detail.h"
 #include "serial/serial_device_map.h"
 #include "serial/serial_port_backend.h"
 #include "serial/serial_port_trace.h"
@@ -120,10 +121,18 @@ int OpenComConfig(int port, const char* device_name, int baud_rate, int parity, 
 
     ComPort& state = ports[port];
     // A second slot on the same line shares the descriptor: only the rate
-    // can change.
-    if (state.open) {
+    // can change. A line that hung up is opened anew, for every slot bound
+    // to it: its old descriptor would refuse everything.
+    if (state.open && !state.backend->hung_up(state.handle)) {
         return trace_port_open(port, nullptr, baud_rate,
                                finish(state.backend->configure(state.handle, baud_rate)));
+    }
+    const bool reopening = state.open;
+    if (reopening) {
+        state.backend->close(state.handle);
+        forget(state);
+        trace_port_call("CloseCom", port, 0);
+        core::note_cause("the line had hung up, so it is opened anew");
     }
 
     const char* device =

@@ -22,8 +22,9 @@ inline constexpr int kComInputQueueSize = 512;
 // when device_name is empty (tovrin_platform_serial_device). Only parity 0,
 // 8 data bits and 1 stop bit are supported (TOVRIN_COM_ERR_CONFIG
 // otherwise); the queue sizes are accepted and our own queue used. A port
-// that is already open keeps its device and takes the new baud rate. Returns
-// 0 or the error code.
+// that is already open keeps its device and takes the new baud rate; one
+// whose device hung up is closed and opened again (on its mapped device),
+// for every slot bound to it. Returns 0 or the error code.
 int OpenComConfig(int port, const char* device_name, int baud_rate, int parity, int data_bits,
                   int stop_bits, int in_queue, int out_queue);
 

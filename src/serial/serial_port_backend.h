@@ -34,7 +34,9 @@ public:
     // ignored. baud_rate is set as asked, standard or not. On success stores
     // the handle and returns 0. Returns TOVRIN_COM_ERR_OPEN when the device
     // cannot be opened and TOVRIN_COM_ERR_CONFIG when it opened but refused
-    // the line settings; in both cases nothing stays open.
+    // the line settings; in both cases nothing stays open. A device that
+    // another process has open is refused (TOVRIN_COM_ERR_OPEN, the cause
+    // noted): its answers would go to whichever process reads first.
     virtual int open(const char* device_path, int baud_rate, PortHandle& handle) = 0;
 
     // configure: sets the baud rate of a port that is already open, keeping
@@ -69,6 +71,11 @@ public:
     // what is there), TOVRIN_COM_ERR_READ when the device failed or hung up.
     virtual int read(PortHandle handle, unsigned char* buffer, std::size_t capacity,
                      Deadline deadline, std::size_t& received) = 0;
+
+    // hung_up: whether the device has gone away under the open handle (the
+    // other side of a pty closed, a USB adapter pulled): every operation on
+    // it fails from now on, and only a new open makes the line usable.
+    virtual bool hung_up(PortHandle handle) = 0;
 
     // flush_input: discards what the device has received and not yet been
     // read. Returns 0 or TOVRIN_COM_ERR_READ.

@@ -22,11 +22,16 @@ bool is_open(const core::SerialSlot& entry) {
     return entry.groupAddress >= 0 || entry.userAddress >= 0;
 }
 
-// The slot already holding the pair, else the lowest free one; 0 for none.
-int find_slot(int groupAddress, int userAddress) {
+// The slot already holding the pair on this port, else the lowest free one;
+// 0 for none. An instrument is its line and its address: two lines each
+// with a meter at the factory address are two instruments.
+int find_slot(int comPort, int groupAddress, int userAddress) {
     for (int slot = 1; slot <= core::kLastSerialSlot; ++slot) {
         const core::SerialSlot& entry = state.table.serial[slot];
-        if (entry.groupAddress == groupAddress && entry.userAddress == userAddress) return slot;
+        if (is_open(entry) && entry.comPort == comPort && entry.groupAddress == groupAddress &&
+            entry.userAddress == userAddress) {
+            return slot;
+        }
     }
     for (int slot = 1; slot <= core::kLastSerialSlot; ++slot) {
         const core::SerialSlot& entry = state.table.serial[slot];
@@ -42,27 +47,25 @@ void free_slot(core::SerialSlot& entry) {
 }  // namespace
 
 core::OpenedSlot serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddress) {
-    int slot = find_slot(groupAddress, userAddress);
+    int slot = find_slot(comPort, groupAddress, userAddress);
     if (slot == 0) return {.code = TOVRIN_ERR_OPEN, .slot = 0};
     set_trace_serial_slot(slot);
     core::SerialSlot& entry = state.table.serial[slot];
-    // A reused slot is bound to the port it holds; a binding is counted once
+    // A reused slot is bound to its port already; a binding is counted once
     // per slot, however often the pair is opened.
-    int bound_port = is_open(entry) ? entry.comPort : 0;
+    const bool reused = is_open(entry);
     entry.comPort = comPort;
 
     OpenComConfig(comPort, "", baudRate, 0, 8, 1, kQueueSize, kQueueSize);
     int error = GetRs232Err();
-    // A slot that moved to another port no longer uses the old one.
-    if (bound_port != 0 && bound_port != comPort) release_com_port(bound_port);
     if (error == 0) {
-        if (bound_port != comPort) bind_com_port(comPort);
+        if (!reused) bind_com_port(comPort);
         entry.groupAddress = groupAddress;
         entry.userAddress = userAddress;
         return {.code = 0, .slot = slot};
     }
     // The line stays open for the other slots bound to it.
-    if (bound_port == comPort) {
+    if (reused) {
         release_com_port(comPort);
     } else if (com_port_bindings(comPort) == 0 && com_port_open(comPort)) {
         CloseCom(comPort);

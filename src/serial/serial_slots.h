@@ -6,8 +6,9 @@
 
 namespace tovrin::serial {
 
-// The slot 1..9 for the address pair, or the code 220, or the serial-port
-// layer's code when the port did not open.
+// The slot 1..9 for the address pair on comPort (the same pair on another
+// port is another instrument), or the code 220, or the serial-port layer's
+// code when the port did not open.
 core::OpenedSlot serial_open_slot(int comPort, int baudRate, int groupAddress, int userAddress);
 
 // Releases an open slot; any number is safe.

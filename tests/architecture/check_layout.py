@@ -39,7 +39,7 @@ PLATFORM_HEADERS = re.compile(
     r'#\s*include\s*<(dlfcn\.h|termios\.h|asm/termbits\.h|sys/ioctl\.h|windows\.h|'
     r'winbase\.h|fcntl\.h|unistd\.h|poll\.h|sys/select\.h)>')
 PLATFORM_CALLS = re.compile(
-    r'\b(dlopen|dlsym|dlclose|dlerror|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
+    r'\b(dlopen|dlsym|dlclose|dlerror|flock|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
     r'tcflush|ioctl|LoadLibrary\w*|GetProcAddress|FreeLibrary|CreateFile\w*|ReadFile|'
     r'WriteFile|SetCommState|GetCommState|SetCommTimeouts|PurgeComm|CloseHandle)\s*\(')
 # The one place that stores a call's status.

@@ -108,6 +108,25 @@ case "$case_name" in
     run 1 --serial 1 --device /nonexistent/tty idn
     grep -qF "/nonexistent/tty: No such file or directory" err.txt || fail "the open's cause"
     ;;
+  gpib_board_not_set_up)
+    # linux-gpib found and loaded, no board set up: the cause from its
+    # ibdev, and the board's set-up to check, not an install to make.
+    mkdir -p lib && ln -sf "$case_argument" lib/libgpib.so.0
+    LD_LIBRARY_PATH=$PWD/lib run 1 --gpib 5 idn
+    grep -qF "ibdev(board 0, address 5): EDVR: No such file or directory (errno 2)" err.txt ||
+      fail "ibdev's cause"
+    grep -qF "gpib_config" err.txt || fail "the board's set-up"
+    ! grep -qF "installed?" err.txt || fail "no install advice for a library that loaded"
+    LD_LIBRARY_PATH=$PWD/lib run 1 scan --addresses 1-2
+    grep -qF "ibdev(board 0, address 1)" err.txt || fail "the scan's cause"
+    grep -qF "gpib_config" err.txt || fail "the scan's set-up advice"
+    # No library anywhere: the install is what is missing.
+    if ! ldconfig -p 2>/dev/null | grep -q "libgpib.so.0 "; then
+      rm lib/libgpib.so.0
+      LD_LIBRARY_PATH=$PWD/lib run 1 --gpib 5 idn
+      grep -qF "installed?" err.txt || fail "install advice without a library"
+    fi
+    ;;
   serial_meter_says)
     run 1 --serial 1 --sim send BOGUS
     grep -qxF 'tovrin:   the meter says: -113,"Undefined header"' err.txt || fail "serial send"

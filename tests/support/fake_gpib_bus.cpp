@@ -110,6 +110,7 @@ int FakeGpibBus::ibwrt(int, const void* data, long count) {
 
 int FakeGpibBus::ibrd(int, void* buffer, long count) {
     calls.push_back("ibrd " + std::to_string(count));
+    if (on_read) on_read();
     bool injected = should_fail("ibrd");
     if (replies.empty()) {
         last_count_ = forced_count.value_or(0);

@@ -40,6 +40,8 @@ public:
 
     // Called with the bytes of each successful write; may queue replies.
     std::function<void(const std::string&)> on_write;
+    // Called at the start of each ibrd (a test's clock moves on there).
+    std::function<void()> on_read;
 
     // Makes the n-th next call of an operation fail (1 = the next one).
     // Operation names as in calls, without arguments ("ibwrt", "ibpad", ...).

@@ -78,6 +78,10 @@ public:
               serial::Deadline deadline, std::size_t& written) override;
     int read(serial::PortHandle handle, unsigned char* buffer, std::size_t capacity,
              serial::Deadline deadline, std::size_t& received) override;
+    // The device has gone away under its handle while set (a pty whose
+    // other side closed). Asking is no call on the line: not recorded.
+    bool line_hung_up = false;
+    bool hung_up(serial::PortHandle) override { return line_hung_up; }
     int flush_input(serial::PortHandle handle) override;
     void sleep(double seconds) override;
     serial::Deadline now() override { return now_; }

@@ -2,6 +2,7 @@
 // raw and non-blocking, every wait done with poll() against the deadline.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -108,6 +109,10 @@ int apply_line_settings(int fd, int baud_rate, bool raw) {
     return 0;
 }
 
+void note_hang_up() {
+    core::note_cause("the line hung up (the other side closed it); the next open opens it anew");
+}
+
 // Milliseconds from now to deadline, rounded up so that poll never returns
 // just before it; 0 once it has passed.
 int milliseconds_until(Deadline deadline) {
@@ -132,12 +137,33 @@ int wait_until_ready(int fd, short events, Deadline deadline, int failure_code) 
             continue;
         }
         if ((entry.revents & events) != 0) return 0;
+        if ((entry.revents & POLLHUP) != 0) note_hang_up();
         return failure_code;  // POLLERR, POLLHUP or POLLNVAL without data
     }
 }
 
 int as_fd(PortHandle handle) {
     return static_cast<int>(handle);
+}
+
+// POSIX lets any number of processes open a tty, and their reads then take
+// each other's answers. The port is claimed with an exclusive flock on the
+// open descriptor for as long as it is open: a second process is refused,
+// while the slots of one process share that one descriptor and its lock.
+// TIOCEXCL is not used: it does not hold against root. A device that has no
+// locks at all (ENOLCK, EINVAL) is opened without.
+int claim_for_this_process(int fd, const char* device_path) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        core::note_cause("open ");
+        core::add_to_cause(device_path);
+        core::add_to_cause(": the port is in use by another process");
+        return TOVRIN_COM_ERR_OPEN;
+    }
+    if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) return 0;
+    core::note_cause_errno("flock", device_path, error);
+    return TOVRIN_COM_ERR_OPEN;
 }
 
 class PosixSerialPort final : public SerialPortBackend {
@@ -150,6 +176,10 @@ public:
         if (isatty(fd) == 0) {
             ::close(fd);
             return TOVRIN_COM_ERR_CONFIG;
+        }
+        if (int code = claim_for_this_process(fd, device_path); code != 0) {
+            ::close(fd);
+            return code;
         }
         int code = apply_line_settings(fd, baud_rate, true);
         if (code != 0) {
@@ -200,12 +230,18 @@ public:
                 return 0;
             }
             // A non-blocking tty reads 0 only after a hang-up.
-            if (got == 0) return TOVRIN_COM_ERR_READ;
+            if (got == 0) return note_hang_up(), TOVRIN_COM_ERR_READ;
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) return TOVRIN_COM_ERR_READ;
             int code = wait_until_ready(fd, POLLIN, deadline, TOVRIN_COM_ERR_READ);
             if (code != 0) return code;
         }
+    }
+
+    bool hung_up(PortHandle handle) override {
+        pollfd entry{.fd = as_fd(handle), .events = POLLIN, .revents = 0};
+        if (poll(&entry, 1, 0) < 0) return false;
+        return (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
     int flush_input(PortHandle handle) override {

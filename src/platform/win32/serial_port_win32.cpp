@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "core/failure_detail.h"
 #include "serial/serial_port_backend.h"
 #include "tovrin.h"
 
@@ -108,12 +109,28 @@ bool set_write_wait(HANDLE port, DWORD wait_ms) {
     return SetCommTimeouts(port, &timeouts) != 0;
 }
 
+// Why CreateFile refused the port, in the words a user acts on.
+void note_open_failure(const char* device_path) {
+    const DWORD error = GetLastError();
+    core::note_cause("open ");
+    core::add_to_cause(device_path);
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+        core::add_to_cause(": the port is in use by another process");
+    } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        core::add_to_cause(": no such port");
+    } else {
+        core::add_to_cause(": Windows error ");
+        core::add_to_cause(static_cast<long long>(error));
+    }
+}
+
 class Win32SerialPort final : public SerialPortBackend {
 public:
     int open(const char* device_path, int baud_rate, PortHandle& handle) override {
+        // No sharing: a port another process has open is refused.
         HANDLE port = CreateFileA(device_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (port == INVALID_HANDLE_VALUE) return TOVRIN_COM_ERR_OPEN;
+        if (port == INVALID_HANDLE_VALUE) return note_open_failure(device_path), TOVRIN_COM_ERR_OPEN;
         // GetCommState fails on anything that is not a serial device.
         int code = apply_line_settings(port, baud_rate, true);
         if (code == 0 && !set_read_wait(port, 0)) code = TOVRIN_COM_ERR_CONFIG;
@@ -131,6 +148,13 @@ public:
     }
 
     void close(PortHandle handle) override { CloseHandle(as_handle(handle)); }
+
+    // A device that went away (a USB adapter pulled) fails every call on its
+    // handle; the line status call is the cheapest of them.
+    bool hung_up(PortHandle handle) override {
+        DWORD errors = 0;
+        return ClearCommError(as_handle(handle), &errors, nullptr) == 0;
+    }
 
     // Every read and write sets its own wait from its deadline.
     int set_timeout(PortHandle, double) override { return 0; }

@@ -34,6 +34,7 @@ public:
               serial::Deadline deadline, std::size_t& written) override;
     int read(serial::PortHandle handle, unsigned char* buffer, std::size_t capacity,
              serial::Deadline deadline, std::size_t& received) override;
+    bool hung_up(serial::PortHandle) override { return false; }
     int flush_input(serial::PortHandle handle) override;
     void sleep(double seconds) override;
     serial::Deadline now() override { return clock_.instant(); }

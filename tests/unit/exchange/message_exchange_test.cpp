@@ -1,7 +1,9 @@
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "support/driver_fixture.h"
+#include "support/fake_clock.h"
 #include "support/gpib_open_helpers.h"
 
 namespace tovrin::testing {
@@ -119,6 +121,19 @@ TEST_F(MessageExchange, FailedReadKeepsWhatArrivedCutLikeAnyAnswer) {
     EXPECT_EQ(last_status, TOVRIN_ERR_READ);
     EXPECT_EQ(receive("X?"), "");  // nothing at all arrived
     EXPECT_EQ(last_status, TOVRIN_ERR_READ);
+}
+
+// The rest of an answer too long for the buffer, each read of it taking
+// nearly the bus time-out, is dropped for 5 s at most: then the read fails
+// (231) with the part that fits kept.
+TEST_F(MessageExchange, DroppingASlowLongAnswerStopsAfterFiveSeconds) {
+    FakeClock clock;
+    ScopedClock scoped{clock};
+    bus.replies.push_back({std::string(tovrin_MAX_CMD, 'A') + std::string(60000, 'B')});
+    bus.on_read = [&] { clock.advance(std::chrono::milliseconds(100)); };
+    EXPECT_EQ(receive("LONG?").size(), 148u);
+    EXPECT_EQ(last_status, TOVRIN_ERR_READ);
+    EXPECT_EQ(bus.calls_starting("ibrd").size(), 1u + 50u);
 }
 
 // A read that reports success with no byte, or a count outside what it was

@@ -1,6 +1,7 @@
 // The cooling-curve read-out over RS-232: the query as an acknowledged text
 // frame, the poll, then one acknowledged block per record up to the EOT.
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_slots.h"
+#include "support/fake_clock.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -337,6 +339,30 @@ TEST_F(CoolingReadoutSerial, AnAnswerOfMoreThan100000RecordsEndsAtTheRecordBound
             EXPECT_EQ(port.calls.back(), "flush");
         }
     }
+    port.on_write = nullptr;
+}
+
+// A meter that streams records for ever, as a line at 9600 baud carries
+// them (some 35 a second): the read-out ends at its time bound of 1000 s,
+// long before 100000 records, with 244, the records stored so far counted
+// and the line left quiet.
+TEST_F(CoolingReadoutSerial, AnEndlessStreamEndsAtTheReadOutsTimeBound) {
+    FakeClock clock;
+    ScopedClock scoped{clock};
+    const std::string record = record_block("0.5S 1.25E-03OHM");
+    int acknowledged = 0;
+    port.on_write = [&](const std::string& written) -> std::string {
+        if (written == kQueryFrame) return kAck;
+        clock.advance(std::chrono::milliseconds(29));
+        ++acknowledged;
+        return record;
+    };
+    EXPECT_EQ(read_max(static_cast<int>(kArraySize)), TOVRIN_ERR_RECORD_LIMIT);
+    EXPECT_EQ(count, static_cast<int>(kArraySize));
+    // The poll, then an ACK a record until 1000 s had passed since the poll.
+    EXPECT_EQ(acknowledged, 1 + (1000000 / 29 + 1));
+    EXPECT_GE(clock.time, std::chrono::seconds(1000));
+    EXPECT_EQ(port.calls.back(), "flush");
     port.on_write = nullptr;
 }
 

@@ -3,12 +3,14 @@
 // checks of both read-out functions.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "support/driver_fixture.h"
+#include "support/fake_clock.h"
 #include "support/gpib_open_helpers.h"
 
 namespace tovrin::testing {
@@ -232,6 +234,38 @@ TEST_F(CoolingReadoutGpib, DroppingALineWithoutEndStopsAfter64KiB) {
     EXPECT_EQ(read(), TOVRIN_ERR_NO_RECORDS);
     EXPECT_EQ(byte_reads(), record_bytes + dropped);
     EXPECT_EQ(left_on_bus().size(), 100u);
+}
+
+// The read-out is bounded in time as well as in records: 1000 s, twice the
+// meter's whole memory at 1200 baud. A record line trickled a byte a second
+// is given up there, with 244, the records before kept in the arrays.
+TEST_F(CoolingReadoutGpib, ATrickledAnswerEndsAtTheReadOutsTimeBound) {
+    FakeClock clock;
+    ScopedClock scoped{clock};
+    bus.on_read = [&] { clock.advance(std::chrono::seconds(1)); };
+    std::string endless;
+    for (int n = 0; n < 200; ++n) endless += "1.0S 1.5OHM,";  // 12 bytes a record
+    script({{endless}});
+    EXPECT_EQ(read_max(static_cast<int>(kArraySize)), TOVRIN_ERR_RECORD_LIMIT);
+    // Looked at before each record: the record in progress at 1000 s ends.
+    EXPECT_EQ(byte_reads(), 1008u);
+    EXPECT_EQ(count, kUntouched);
+    EXPECT_EQ(values[0], 1.5);
+    EXPECT_EQ(times[5], 1.0);
+    char detail[tovrin_MAX_CMD] = {};
+    tovrin_error_detail(detail);
+    EXPECT_NE(std::string(detail).find("bound of 1000 s"), std::string::npos) << detail;
+}
+
+// The rest of a record too long for the buffer is dropped within 5 s too.
+TEST_F(CoolingReadoutGpib, DroppingATrickledLineStopsAfterFiveSeconds) {
+    FakeClock clock;
+    ScopedClock scoped{clock};
+    bus.on_read = [&] { clock.advance(std::chrono::milliseconds(100)); };
+    script({{std::string(tovrin_MAX_CMD + 1000, '1')}});
+    EXPECT_EQ(read(), TOVRIN_ERR_NO_RECORDS);
+    // The record's bytes and its 151st, then 50 of the rest in 5 s.
+    EXPECT_EQ(byte_reads(), static_cast<std::size_t>(tovrin_MAX_CMD + 1 + 50));
 }
 
 TEST_F(CoolingReadoutGpib, NothingIsReadWhenTheQueryIsNotSent) {

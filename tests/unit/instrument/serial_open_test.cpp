@@ -142,6 +142,8 @@ TEST_F(SerialOpen, InstrumentThatNeverAnswersGives231AndTheSameSlotLater) {
     port.on_write = nullptr;  // silent line
     EXPECT_EQ(open(), TOVRIN_ERR_READ);
     EXPECT_EQ(port.writes.size(), 1u);  // the *IDN? frame; no poll without its ACK
+    // The identity is written only when the identification succeeds.
+    EXPECT_STREQ(id_text, "untouched");
     EXPECT_EQ(serial::open_serial_slot(1), nullptr);
     EXPECT_EQ(port.open_handles, 0);
 

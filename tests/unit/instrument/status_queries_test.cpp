@@ -1,9 +1,11 @@
 #include "instrument/status_queries.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "support/driver_fixture.h"
+#include "support/fake_clock.h"
 
 namespace tovrin::testing {
 namespace {
@@ -75,6 +77,18 @@ TEST_F(StatusQueries, AQueueThatNeverEmptiesStopsAfterAHundredQueries) {
     route.answer("SYST:ERR?", "5,\"stuck\"");
     EXPECT_EQ(tovrin_system_error(1), 5);
     EXPECT_EQ(route.messages.size(), 100u);
+}
+
+// A meter that answers each query just inside its time-out: the drain stops
+// at 60 s as well as at 100 queries, with the first error it read.
+TEST_F(StatusQueries, AQueueThatNeverEmptiesSlowlyStopsAfterSixtySeconds) {
+    FakeClock clock;
+    ScopedClock scoped{clock};
+    route.answer("SYST:ERR?", "5,\"stuck\"");
+    route.on_message = [&](const std::string&) { clock.advance(std::chrono::seconds(2)); };
+    EXPECT_EQ(tovrin_system_error(1), 5);
+    EXPECT_EQ(route.messages.size(), 30u);
+    EXPECT_EQ(clock.time, std::chrono::seconds(60));
 }
 
 TEST_F(StatusQueries, ExecutionErrorCheck) {

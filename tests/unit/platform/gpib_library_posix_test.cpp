@@ -62,6 +62,35 @@ protected:
     void TearDown() override { exchange::reset_process_state(); }
 };
 
+std::string detail() {
+    char text[tovrin_MAX_CMD] = {};
+    tovrin_error_detail(text);
+    return text;
+}
+
+// linux-gpib loads on a machine whose board is not set up, and its ibdev
+// fails: the detail names ibdev, its error by name and the system's cause,
+// not the loader (which found the library).
+TEST_F(PosixGpibLibrary, ALoadedLibraryWhoseBoardIsNotSetUpNamesIbdevAndItsCause) {
+    struct Case {
+        const char* library;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {TOVRIN_BOARDLESS_GPIB_LIBRARY,
+         "ibdev(board 0, address 5): EDVR: No such file or directory (errno 2)"},
+        {TOVRIN_UNCONFIGURED_GPIB_LIBRARY,
+         "ibdev(board 0, address 5): EDVR: the library gave no cause (no configuration file?)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        ASSERT_EQ(tovrin_platform_gpib_library(c.library), 0);
+        EXPECT_EQ(open_status(), TOVRIN_ERR_OPEN);
+        EXPECT_EQ(detail(),
+                  std::string("tovrin_init_gpib(instrument 0, GPIB): TOVRIN_ERR_OPEN: ") + c.cause);
+    }
+}
+
 TEST_F(PosixGpibLibrary, AFileItCannotUseIsRefusedWithItsReason) {
     struct Case {
         const char* path;

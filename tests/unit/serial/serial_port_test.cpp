@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure_detail.h"
 #include "serial/serial_port_backend.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
@@ -127,6 +128,41 @@ TEST_F(SerialPortLayer, ReopeningAnOpenPortReconfiguresItAndKeepsItsTimeOut) {
     EXPECT_EQ(CloseCom(1), 0);
     EXPECT_EQ(port.open_handles, 0);
     EXPECT_EQ(GetRs232Err(), 0);
+}
+
+// A line whose device went away under its descriptor (the other side of a
+// pty closed) refuses everything on it: the next open of any slot on it opens
+// the device anew instead of setting the rate of the dead descriptor, and
+// the slots bound to it keep their bindings.
+TEST_F(SerialPortLayer, AHungUpLineIsOpenedAnewByTheNextOpen) {
+    serial::bind_com_port(1);
+    serial::bind_com_port(1);
+    port.calls.clear();
+    port.line_hung_up = true;
+    EXPECT_EQ(OpenComConfig(1, "", 9600, 0, 8, 1, 512, 512), 0);
+    EXPECT_EQ(port.calls, (Calls{"close", default_open(1), "timeout 10"}));
+    EXPECT_EQ(port.open_handles, 1);
+    EXPECT_EQ(serial::com_port_bindings(1), 2);
+
+    port.line_hung_up = false;
+    port.calls.clear();
+    EXPECT_EQ(OpenComConfig(1, "", 9600, 0, 8, 1, 512, 512), 0);
+    EXPECT_EQ(port.calls, (Calls{"configure 9600"}));
+}
+
+TEST_F(SerialPortLayer, AFailedReopenAfterAHangUpNamesTheHangUp) {
+    port.line_hung_up = true;
+    port.fail_next("open", TOVRIN_COM_ERR_OPEN);
+    core::begin_failure_detail();
+    EXPECT_EQ(OpenComConfig(1, "", 9600, 0, 8, 1, 512, 512), TOVRIN_COM_ERR_OPEN);
+    EXPECT_FALSE(serial::com_port_open(1));
+    EXPECT_EQ(port.open_handles, 0);
+    core::keep_failure_detail("tovrin_init_serial", 0, TOVRIN_COM_ERR_OPEN);
+    char detail[tovrin_MAX_CMD] = {};
+    core::copy_failure_detail(detail);
+    EXPECT_NE(std::string(detail).find("the line had hung up, so it is opened anew"),
+              std::string::npos)
+        << detail;
 }
 
 }  // namespace

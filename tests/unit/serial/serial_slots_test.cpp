@@ -93,18 +93,23 @@ TEST_F(SerialSlots, ReopeningAPairBindsItsSlotOnce) {
     EXPECT_EQ(port.open_handles, 0);
 }
 
-TEST_F(SerialSlots, ASlotMovedToAnotherPortReleasesTheOldOne) {
-    ASSERT_EQ(serial_open_slot(1, 9600, 1, 1).slot, 1);
-    ASSERT_EQ(serial_open_slot(1, 9600, 2, 2).slot, 2);
-    ASSERT_EQ(serial_open_slot(3, 9600, 1, 1).slot, 1);  // the first pair moves
+// An instrument is a line and an address: the factory address on two lines
+// is two instruments, each bound to its own port.
+TEST_F(SerialSlots, TheSamePairOnAnotherPortIsAnotherInstrument) {
+    ASSERT_EQ(serial_open_slot(1, 9600, 1, 2).slot, 1);
+    ASSERT_EQ(serial_open_slot(2, 9600, 1, 2).slot, 2);
+    EXPECT_EQ(state.table.serial[1].comPort, 1);
+    EXPECT_EQ(state.table.serial[2].comPort, 2);
     EXPECT_EQ(com_port_bindings(1), 1);
-    EXPECT_EQ(com_port_bindings(3), 1);
-    EXPECT_TRUE(com_port_open(1));  // still the second pair's
-
-    ASSERT_EQ(serial_open_slot(4, 9600, 2, 2).slot, 2);  // the last user of port 1 moves
-    EXPECT_FALSE(com_port_open(1));
+    EXPECT_EQ(com_port_bindings(2), 1);
     EXPECT_EQ(port.open_handles, 2);
-    EXPECT_EQ(state.table.serial[2].comPort, 4);
+    // Each pair on each port finds its own slot again.
+    EXPECT_EQ(serial_open_slot(2, 9600, 1, 2).slot, 2);
+    EXPECT_EQ(serial_open_slot(1, 9600, 1, 2).slot, 1);
+    EXPECT_EQ(com_port_bindings(1), 1);
+    serial_close_slot(1);
+    EXPECT_FALSE(com_port_open(1));
+    EXPECT_TRUE(com_port_open(2));
 }
 
 TEST_F(SerialSlots, RefusedRateOnASharedPortKeepsItOpenForTheOther) {
