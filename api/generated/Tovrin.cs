@@ -318,7 +318,7 @@ namespace TovrinDriver
 
         /// <summary>Temperature 1, the winding's temperature at the cold resistance: measured by the meter, or entered.</summary>
         /// <param name="instrumentID">The slot number the open returned.</param>
-        /// <param name="measureT1">1 has the meter measure it, 0 takes manualT1Cel.</param>
+        /// <param name="measureT1">1 has the meter measure it, 0 takes the entered temperature.</param>
         /// <param name="manualT1Cel">The entered temperature in degrees Celsius.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_t1(int instrumentID, int measureT1, double manualT1Cel);
@@ -331,7 +331,7 @@ namespace TovrinDriver
 
         /// <summary>Temperature 2, the coolant's temperature at the end of the recording: measured by the meter, or entered.</summary>
         /// <param name="instrumentID">The slot number the open returned.</param>
-        /// <param name="measureT2">1 has the meter measure it, 0 takes manualT2Cel.</param>
+        /// <param name="measureT2">1 has the meter measure it, 0 takes the entered temperature.</param>
         /// <param name="manualT2Cel">The entered temperature in degrees Celsius.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_t2(int instrumentID, int measureT2, double manualT2Cel);

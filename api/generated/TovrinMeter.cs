@@ -648,7 +648,7 @@ namespace TovrinDriver
         }
 
         /// <summary>Temperature 1, the winding's temperature at the cold resistance: measured by the meter, or entered.</summary>
-        /// <param name="measured">True has the meter measure it, false takes manualT1Cel.</param>
+        /// <param name="measured">True has the meter measure it, false takes the entered temperature.</param>
         /// <param name="celsius">The entered temperature in degrees Celsius.</param>
         /// <remarks>The library's tovrin_cool_meas_t1.</remarks>
         public void SetTemperature1(bool measured, double celsius)
@@ -669,7 +669,7 @@ namespace TovrinDriver
         }
 
         /// <summary>Temperature 2, the coolant's temperature at the end of the recording: measured by the meter, or entered.</summary>
-        /// <param name="measured">True has the meter measure it, false takes manualT2Cel.</param>
+        /// <param name="measured">True has the meter measure it, false takes the entered temperature.</param>
         /// <param name="celsius">The entered temperature in degrees Celsius.</param>
         /// <remarks>The library's tovrin_cool_meas_t2.</remarks>
         public void SetTemperature2(bool measured, double celsius)
