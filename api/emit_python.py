@@ -1,9 +1,13 @@
 """The Python package's generated modules (bindings/python/tovrin/):
 
 _prototypes.py  argtypes and restype of every function, for ctypes, with each
-                parameter's name and kind as the description gives them;
-_api_data.py    the constants and the status codes, ranges and texts, from
-                which the package builds its IntEnums and its error texts.
+                parameter's name and kind as the description gives them, and
+                its bounds or choices, which the package checks before a call;
+_api_data.py    the constants, the named choices with their words, the NI-488.2
+                time-out codes and the status codes, ranges and texts, from
+                which the package builds its checks and its error texts;
+_enums.py       the named choices, the time-out codes and the status codes as
+                IntEnums.
 
 Both are plain data: the package reads them, never this generator.
 """
@@ -33,42 +37,54 @@ PROTOTYPES_PROLOGUE = f'''\
 """The functions of the tovrin library as ctypes declares them.
 
 PROTOTYPES maps each function's name to its group and its parameters in
-order: name and kind as in the API description, the ctypes type, and for an
-array its length (a number of elements, or the parameter that counts them).
+order: name and kind as in the API description, the ctypes type, for an
+array its length (a number of elements, or the parameter that counts them),
+and the driver's check of an input: its bounds (minimum, maximum; either may
+be None) or the name of the enum whose values it takes (choices).
 Every function returns its status as an int.
 """
 
 from ctypes import POINTER, c_char, c_char_p, c_double, c_int
-from typing import NamedTuple, Optional, Tuple, Union
+from typing import Dict, NamedTuple, Optional, Tuple, Union
 
 RESTYPE = c_int
 
 
 class Param(NamedTuple):
+    """One parameter of a function, as the API description gives it."""
     name: str
     kind: str
     ctype: type
     length: Optional[Union[int, str]]
+    minimum: Optional[float] = None
+    maximum: Optional[float] = None
+    choices: Optional[str] = None
 
 
 class Prototype(NamedTuple):
+    """A function's group, whether it is an extension, and its parameters."""
     group: str
     extension: bool
     params: Tuple[Param, ...]
 
     @property
-    def argtypes(self):
+    def argtypes(self) -> Tuple[type, ...]:
+        """The ctypes types of the parameters, in order."""
         return tuple(param.ctype for param in self.params)
 
     @property
-    def restype(self):
+    def restype(self) -> type:
+        """The ctypes type of the status every function returns."""
         return RESTYPE
 
 '''
 
 DATA_PROLOGUE = f'''\
 {HEADER}
-"""The constants and status codes of tovrin.h, from the API description."""
+"""The constants, named choices, NI-488.2 time-out codes and status codes of
+tovrin.h, from the API description."""
+
+from typing import Optional, Tuple
 '''
 
 
@@ -88,12 +104,15 @@ def param_line(function, param):
                               f"kind {param['type']!r}")
     length = param.get("length")
     length_text = literal(length) if isinstance(length, str) else repr(length)
+    checks = [f"minimum={param['min']!r}"] if "min" in param else []
+    checks += [f"maximum={param['max']!r}"] if "max" in param else []
+    checks += [f"choices={literal(param['choices'])}"] if "choices" in param else []
     return (f"        Param({literal(param['name'])}, {literal(param['type'])}, {ctype}, "
-            f"{length_text}),")
+            f"{', '.join([length_text] + checks)}),")
 
 
 def render_prototypes(desc):
-    out = [PROTOTYPES_PROLOGUE, "PROTOTYPES = {"]
+    out = [PROTOTYPES_PROLOGUE, "PROTOTYPES: Dict[str, Prototype] = {"]
     for group in desc["groups"]:
         out.append(f"    # {api_description.group_title(group)}")
         for function in group["functions"]:
@@ -109,11 +128,30 @@ def render_data(desc):
     rows = api_description.status_rows(desc)
     out = [DATA_PROLOGUE]
     out.append("# (name, value) as tovrin.h declares them, in the description's order")
-    out.append("CONSTANTS = (")
+    out.append("CONSTANTS: Tuple[Tuple[str, int], ...] = (")
     out += [f"    ({literal(c['name'])}, {c['value']})," for c in desc["constants"]]
     out += [")", ""]
+    out.append("# (name, help, members): the named choices of the parameters; each member")
+    out.append("# (name, value, words), words the other spellings a caller may use for it")
+    out.append("ENUMS: Tuple[Tuple[str, str, Tuple[Tuple[str, int, Tuple[str, ...]], ...]], "
+               "...] = (")
+    for entry in desc["enums"]:
+        out.append(f"    ({literal(entry['name'])}, {literal(entry['help'])}, (")
+        for member in api_description.enum_members(desc, entry["name"]):
+            words = ", ".join(literal(word) for word in member["words"])
+            words += "," if len(member["words"]) == 1 else ""
+            out.append(f"        ({literal(member['name'])}, {member['value']}, ({words})),")
+        out.append("    )),")
+    out += [")", ""]
+    out.append("# (name, code, seconds) of the NI-488.2 time-outs tovrin_init_gpib takes, in")
+    out.append("# order; TNONE (no time-out) has no seconds")
+    out.append("GPIB_TIMEOUTS: Tuple[Tuple[str, int, Optional[float]], ...] = (")
+    out += [f"    ({literal(t['name'])}, {t['value']}, "
+            f"{'None' if t['seconds'] is None else repr(float(t['seconds']))}),"
+            for t in desc["gpib_timeouts"]]
+    out += [")", ""]
     out.append("# (name as in tovrin.h, short name, value, text), in the status table's order")
-    out.append("STATUS_CODES = (")
+    out.append("STATUS_CODES: Tuple[Tuple[str, str, int, str], ...] = (")
     for row in rows:
         if row["kind"] == "code":
             short = api_description.short_status_name(row["name"])
@@ -121,14 +159,14 @@ def render_data(desc):
             out.append(f"     {literal(row['text'])}),")
     out += [")", ""]
     out.append("# (first, last, text): codes that share one text and have no name of their own")
-    out.append("STATUS_RANGES = (")
+    out.append("STATUS_RANGES: Tuple[Tuple[int, int, str], ...] = (")
     for row in rows:
         if row["kind"] == "range":
             out.append(f"    ({row['first']}, {row['last']},")
             out.append(f"     {literal(row['text'])}),")
     out += [")", ""]
     out.append("# (name, value) of the ranges' bases: never returned themselves")
-    out.append("STATUS_BASES = (")
+    out.append("STATUS_BASES: Tuple[Tuple[str, int], ...] = (")
     for row in rows:
         if row["kind"] == "range" and row["base"]:
             out.append(f"    ({literal(row['base']['name'])}, {row['base']['value']}),")
@@ -137,3 +175,41 @@ def render_data(desc):
     out.append("# The text of every code that neither a code nor a range names")
     out += [f"STATUS_OTHER_TEXT = {literal(other['text'])}", ""]
     return "\n".join(out)
+
+
+ENUMS_PROLOGUE = f'''\
+{HEADER}
+"""The named choices of the library's parameters as IntEnums, from the API
+description: each member's value is the driver's, its name the
+description's. GpibTimeout holds the NI-488.2 time-out codes that
+tovrin_init_gpib takes, with their seconds (tovrin._timeouts); Status the
+named status codes.
+"""
+
+import enum
+
+from ._timeouts import TimeoutCodes
+'''
+
+
+def enum_class(name, base, doc, members):
+    out = ["", "", f"class {name}({base}):", f'    """{doc}"""']
+    out += [f"    {member['name']} = {member['value']}" for member in members]
+    return out
+
+
+def render_enums(desc):
+    out = [ENUMS_PROLOGUE.rstrip("\n")]
+    for entry in desc["enums"]:
+        doc = f"The {entry['help']}."
+        out += enum_class(entry["name"], "enum.IntEnum", doc,
+                          api_description.enum_members(desc, entry["name"]))
+    out += enum_class(api_description.GPIB_TIMEOUT_ENUM, "TimeoutCodes",
+                      "The NI-488.2 time-out codes of tovrin_init_gpib; TNONE waits without end.",
+                      api_description.enum_members(desc, api_description.GPIB_TIMEOUT_ENUM))
+    codes = [{"name": api_description.short_status_name(row["name"]), "value": row["value"]}
+             for row in api_description.status_rows(desc) if row["kind"] == "code"]
+    out += enum_class("Status", "enum.IntEnum",
+                      "Every named status code under its short name: Status.ERR_NOT_OPEN == 232.",
+                      codes)
+    return "\n".join(out) + "\n"

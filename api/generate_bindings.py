@@ -13,7 +13,7 @@
       its import library is written from (cmake/windows_exports.cmake).
 
   generate_bindings.py --python JSON PACKAGE_DIR
-      the Python package's generated modules, _prototypes.py and _api_data.py,
+      the Python package's generated modules, _prototypes.py, _api_data.py and _enums.py,
       committed in bindings/python/tovrin/ (check_generated.py --python).
 """
 
@@ -45,6 +45,7 @@ EMITTERS = {
 PYTHON_EMITTERS = {
     "_prototypes.py": emit_python.render_prototypes,
     "_api_data.py": emit_python.render_data,
+    "_enums.py": emit_python.render_enums,
 }
 
 USAGE = ("usage: generate_bindings.py JSON OUTDIR\n"

@@ -10,6 +10,7 @@
 #   tools           tovrin, tovrin-sim, the simulated meter's GPIB front and
 #                   its header, the manual pages
 #   windows_extras  the C# and VBA bindings, LICENSE, the README (zip only)
+#   python          the Python package (python3-tovrin | python/tovrin in the zip)
 set(CPACK_PACKAGE_NAME tovrin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -22,6 +23,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 # Debian policy and the zip's README promise stripped programs and libraries.
 set(CPACK_STRIP_FILES ON)
 
+include(${CMAKE_CURRENT_LIST_DIR}/packaging/python_package.cmake)
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/packaging/windows_zip.cmake)
 else()

@@ -33,20 +33,35 @@
  * tovrin_receive_scpi, which appends a line feed. The bus is chosen
  * process-wide by the most recent open call: after tovrin_init_serial every
  * instrumentID addresses the serial side, after tovrin_init_gpib the GPIB
- * side (tovrin_local_gpib is always GPIB).
+ * side (tovrin_local_gpib is always GPIB); a thread may name its own with
+ * tovrin_thread_interface. An RS-232 instrument is its COM port and its
+ * address pair: the same pair on two ports is two instruments.
  *
  * Text buffers passed out (identification, unit, answer) must hold at least
  * tovrin_MAX_CMD (150) bytes. Pointer arguments must not be NULL.
  *
  * Thread safety: every call runs under one process-wide lock, so calls from
  * several threads are serialised and one thread never sees another's answer
- * or status in the shared buffers. What the lock cannot change: the bus is
- * still chosen process-wide by the most recent open, of whichever thread, so
- * threads that use GPIB and RS-232 instruments at once must not interleave
- * opens with their calls; and a call that waits holds the lock while it
- * waits (tovrin_meas_read until the measurement ends or its bound passes),
- * so every other thread's call waits as long. tovrin_error_detail keeps the
- * last failure per thread.
+ * or status in the shared buffers. What the lock covers: the whole of every
+ * call, its exchanges with the instrument included, with one exception:
+ * tovrin_meas_read releases it while it sleeps waiting for its meter (GPIB:
+ * in ibwait; RS-232: between its register polls), with its bus and slot
+ * fixed at its start, so one slow measurement never holds another thread's
+ * calls. What it does not cover: the bus is chosen by the most recent open
+ * of any thread, unless a thread names its own with tovrin_thread_interface,
+ * which threads using GPIB and RS-232 instruments at once should do; a
+ * query, a command or a read-out holds the lock for its whole exchange, each
+ * read bounded by the bus time-out (with the GPIB time-out TNONE a meter
+ * that never answers holds every thread's calls: use a finite time-out in a
+ * program of several threads). tovrin_error_detail keeps the last failure
+ * per thread. A fork() while another thread is inside a call waits for that
+ * call to end; the child starts with the lock free.
+ *
+ * Bounds: every wait on the instrument ends within a bound of its own, in
+ * time as well as per read: an RS-232 exchange 21 port time-outs plus
+ * 0.25 s, the measurement wait 360 s, a cooling-curve read-out 1000 s (or
+ * 100000 records: 244), the drop of a GPIB answer too long for the buffer
+ * 5 s (or 64 KiB), the error-queue drain 60 s (or 100 queries).
  *
  * Numbers are written and read independent of the process locale.
  */
@@ -239,12 +254,18 @@ enum {
 /** Opens the instrument at a GPIB primary address.
  * Makes GPIB the transport for all later calls first, even when it fails.
  * Checks: address 0..30 (-1), reset 0..1 (-2); timeout (an NI-488.2 time-out
- * code) is passed on unchanged. Sends, with reset 1: device clear, "*RST",
+ * code, TNONE 0 .. T1000s 17) is passed on unchanged; TNONE (no time-out)
+ * is accepted, and every bus call of that instrument then waits as long as
+ * it takes (see the thread safety note above). Sends, with reset 1: device clear, "*RST",
  * "*CLS"; always: "*IDN?" (answer into instrumentIDString), then sets reads
  * to end at a line feed and sends "STAT:OPER:ENAB 512", "*ESE 8", "*SRE 160".
  * Returns 220 (no slot or descriptor), 233, 224, 237 or the exchange's code
  * (241 for an identity longer than 148 characters, whose first 148 are in
  * instrumentIDString); any failure after the slot was taken releases it.
+ * For 220 tovrin_error_detail tells why: the library that did not load and
+ * why, or the library's refused ibdev with its iberr and, for EDVR, the
+ * system's error ("ibdev(board 0, address 5): EDVR: No such file or
+ * directory (errno 2)": the board is not set up).
  * instrumentID receives the slot number 1..10 on success only. */
 TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
                                             char* instrumentIDString, int* instrumentID);
@@ -254,9 +275,16 @@ TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout, int reset,
  * Checks: COMPort 1..4 (-1), baudRate 1200..19200 (-2), timeout_seconds
  * 0.0..72000.0 (-3), blockCheck 0..1 (-4), groupAddress 0..15 (-5),
  * userAddress 0..15 (-6), reset 0..1 (-7). Sends "*RST" when reset is 1, then
- * "*IDN?" (answer into instrumentIDString). Returns 220 (no slot), a
- * TOVRIN_COM_ERR_ code (port not opened, time-out not set) or the exchange's
- * code (230, 231, 241, 300, 301). The latest serial open decides the block
+ * "*IDN?" (answer into instrumentIDString, written only when the exchange
+ * succeeds). Returns 220 (no slot), a TOVRIN_COM_ERR_ code (port not
+ * opened, time-out not set) or the exchange's code (230, 231, 241, 300,
+ * 301). An instrument is its port and its address pair: the pair open on
+ * this port again reuses its slot, the same pair on another port takes
+ * another. A port that another process has open is refused with -101 (on
+ * POSIX an exclusive flock on the device, held while the port is open; the
+ * instruments of one process share one descriptor of a line); a line that
+ * hung up is opened anew, for every instrument on it, by the next open of
+ * any of them. The latest serial open decides the block
  * check for all serial instruments. timeout_seconds bounds every read and
  * write on the port, and 21 times it plus 0.25 s every exchange as a whole
  * (see tovrin_send_scpi); 0.0 means wait for nothing: take what has
@@ -317,24 +345,47 @@ TOVRIN_API int TOVRIN_CALL tovrin_meas_start(int instrumentID);
 
 /** Waits for the end of the running measurement and fetches it (":FETCH?"):
  * the reading into measuredValue, its unit text into unit.
- * GPIB: waits for a service request (bounded per pass by the bus time-out)
+ * GPIB: waits for a service request (each pass bounded by the bus time-out)
  * and serial-polls; a request without a summary bit (a request whose event
- * was read since) waits again. RS-232: polls "*ESR?" and ":STAT:OPER:EVEN?".
+ * was read since) waits again, after a pause that doubles from 1 ms to
+ * 100 ms while the meter keeps requesting. A time-out without request
+ * says nothing of the measurement (one longer than the time-out meets it on
+ * every pass): unless this call saw the meter measuring in its operation
+ * events, it asks ":STAT:OPER:COND?" and waits again while bit 16
+ * (measuring) is set, else returns 302. RS-232: polls "*ESR?" and
+ * ":STAT:OPER:EVEN?" in turn.
  * Total bound: 360 s from the start of the call, well above the longest
  * measurement the meter can make (277 s: pause 255, averaging 255, aperture
- * 9, bipolar current, 16.7 Hz). It is looked at before each pass of the
- * wait, so the pass in progress still runs: over GPIB the call ends at most
- * one bus time-out (and the poll and register query of that pass) later.
- * Past the bound the meter is stopped with ":ABORT" and the result is 243
- * (or the code of a failed ":ABORT").
+ * 9, bipolar current, 16.7 Hz). It is looked at before each wait on the bus
+ * (GPIB: each ibwait; RS-232: each register poll), so the wait in progress
+ * still runs: the call ends at most one bus time-out and one exchange
+ * later over GPIB, one exchange later over RS-232. Past the bound the meter
+ * is stopped with ":ABORT" and the result is 243 (or the code of a failed
+ * ":ABORT").
+ * Threads: the bus and the slot are fixed when the call starts (another
+ * thread's open of the other bus does not redirect it), and the call does
+ * not hold the process lock while it sleeps (GPIB: in ibwait; RS-232: the
+ * lock is handed to waiting threads before each poll), so other threads'
+ * calls go on meanwhile. A tovrin_meas_stop of another thread for this
+ * instrument ends the wait at its next waking (RS-232: before the next
+ * poll; GPIB: when the ibwait in progress returns, at most one bus time-out)
+ * with 246, nothing more sent and nothing fetched; while it waits, a second
+ * tovrin_meas_read or a tovrin_close of this instrument returns 247. With
+ * the time-out TNONE an ibwait ends only on a service request: the wait
+ * then holds nothing but its own thread, and a stop or the bound take effect
+ * at the next request.
  * Checks: instrumentID (-1). Returns 302 (no measurement running), 310..360
  * (device error 10..60, measurement aborted), another instrument error
  * number, 304 (device error with an empty error queue), 243 (bound passed,
- * measurement aborted), a GPIB iberr value (231 where the bus gives 0), or a
- * transport code. Outputs are written only on success. */
+ * measurement aborted), 246 (stopped by another thread), 247 (another
+ * thread's read waits on this instrument), a GPIB iberr value (231 where the
+ * bus gives 0), or a transport code. Outputs are written only on success. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_read(int instrumentID, double* measuredValue, char* unit);
 
-/** Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). */
+/** Aborts a measurement: sends ":ABORT". Checks: instrumentID (-1). When
+ * the ":ABORT" went out and a tovrin_meas_read of another thread waits on the
+ * same instrument, that read ends with 246 at its next waking (see
+ * tovrin_meas_read). Returns 0 or the code of the send. */
 TOVRIN_API int TOVRIN_CALL tovrin_meas_stop(int instrumentID);
 
 /* ========================================================================
@@ -578,7 +629,9 @@ TOVRIN_API int TOVRIN_CALL tovrin_receive_scpi(int instrumentID, const char* sen
  * ======================================================================== */
 
 /** Releases the slot on the side of the current transport; sends nothing.
- * Checks: instrumentID (-1). Returns 232 when the slot is not open. */
+ * Checks: instrumentID (-1). Returns 232 when the slot is not open, 247
+ * (nothing closed) while a tovrin_meas_read of another thread waits on the
+ * instrument: the descriptor or port it sleeps on stays. */
 TOVRIN_API int TOVRIN_CALL tovrin_close(int instrumentID);
 
 /* ========================================================================
@@ -723,7 +776,9 @@ TOVRIN_API int TOVRIN_CALL tovrin_trace_enable(int traceOn);
  * ASCII \xNN; bytes beyond the 164 kept are counted: "(+37 bytes)".
  * Checks: buffer not NULL (-1), bufferSize 1 or more (-2), written not NULL
  * (-3). Returns 0; with nothing waiting, buffer holds an empty text and
- * *written is 0. */
+ * *written is 0. When a line waits but bufferSize is too small for it,
+ * nothing is taken, buffer holds an empty text, *written is 0 and the
+ * result is -2 (tovrin_error_detail names the size the line needs). */
 TOVRIN_API int TOVRIN_CALL tovrin_trace_read(char* buffer, int bufferSize, int* written);
 
 /** Chooses the bus of the calling thread's calls: interfaceKind tovrin_GPIB

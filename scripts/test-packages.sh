@@ -31,10 +31,11 @@ check_debian() {
   local dir=build-deb/packages version multiarch package
   version=$(project_version build-deb)
   multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-  for package in libtovrin1 libtovrin-dev tovrin-tools libtovrin-cil; do
+  for package in libtovrin1 libtovrin-dev tovrin-tools python3-tovrin libtovrin-cil; do
     step "files of $package" bash tests/packages/check_contents.sh \
-      "$(ls "$dir/${package}_${version}"_*.deb)" "tests/packages/$package.txt" \
-      "multiarch=$multiarch" "version=$version" "apiversion=${version%.*}"
+      "$(ls "$dir/${package}_${version}"_{"$(dpkg --print-architecture)",all}.deb 2>/dev/null)" \
+      "tests/packages/$package.txt" "multiarch=$multiarch" "version=$version" \
+      "apiversion=${version%.*}"
   done
   step "Debian control data" bash tests/packages/check_debian_control.sh "$dir" "$version"
   step "lintian" bash tests/packages/run_lintian.sh "$dir"/*.deb

@@ -13,9 +13,11 @@ namespace tovrin::cli {
 // the reason.
 bool check_writable(const std::string& path, std::string& error);
 
-// Writes text to path. When that fails, writes it to a file of the same
-// name in the temporary folder instead and says so on stderr. The path
-// written, empty when neither could be.
+// Writes text to path. When that fails, writes it to a new file in the
+// temporary folder instead, "tovrin-<name>-<random><extension>", made only
+// if no such name exists (never through a link), readable by the user
+// only, and says so on stderr. The path written, empty when neither could
+// be.
 std::string write_or_rescue(const std::string& path, const std::string& text);
 
 }  // namespace tovrin::cli

@@ -4,6 +4,7 @@
 #   libtovrin-dev  the header, the libtovrin.so link, the CMake package, tovrin.pc
 #   tovrin-tools   tovrin, tovrin-sim, the simulated meter's GPIB front
 #                  (libtovrin_simgpib.so, beside the driver) and the manual pages
+#   python3-tovrin the Python package (Architecture all)
 #   libtovrin-cil  TovrinDriver.dll, the C# binding, for Mono (where mcs is found)
 
 # The runtime package is named after the SONAME, libtovrin.so.<SOVERSION>.
@@ -11,15 +12,16 @@ get_target_property(TOVRIN_SOVERSION tovrin SOVERSION)
 set(TOVRIN_DEB_RUNTIME libtovrin${TOVRIN_SOVERSION})
 set(TOVRIN_DEB_DEV libtovrin-dev)
 set(TOVRIN_DEB_TOOLS tovrin-tools)
+set(TOVRIN_DEB_PYTHON python3-tovrin)
 # A native package: upstream and Debian version are one.
 set(TOVRIN_DEBIAN_VERSION ${PROJECT_VERSION})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime development package_config tools)
+set(CPACK_COMPONENTS_ALL runtime development package_config tools python)
 # Each package's component=name, for the files every package carries.
 set(TOVRIN_DEB_PACKAGES runtime=${TOVRIN_DEB_RUNTIME} development=${TOVRIN_DEB_DEV}
-                        tools=${TOVRIN_DEB_TOOLS})
+                        tools=${TOVRIN_DEB_TOOLS} python=${TOVRIN_DEB_PYTHON})
 set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
 set(CPACK_COMPONENT_DEVELOPMENT_GROUP dev)
 set(CPACK_COMPONENT_PACKAGE_CONFIG_GROUP dev)
@@ -83,6 +85,26 @@ string(CONCAT CPACK_DEBIAN_TOOLS_DESCRIPTION
     "pseudo-terminal for the RS-232 side.")
 # The simulated meter's GPIB front sits in the loader's folder too.
 set(CPACK_DEBIAN_TOOLS_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${TOVRIN_DEB_PYTHON})
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
+# Pure Python: the library through ctypes, of the same release or later;
+# the simulated meter (tovrin.sim) needs the tools package.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "${TOVRIN_DEB_RUNTIME} (>= ${TOVRIN_DEBIAN_VERSION}), python3:any (>= 3.8~)")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS ${TOVRIN_DEB_TOOLS})
+string(CONCAT CPACK_DEBIAN_PYTHON_DESCRIPTION
+    "Python interface to the tovrin low-resistance meter driver\n"
+    "${TOVRIN_DEB_ABOUT}\n\n"
+    "This package holds the Python 3 module tovrin: a Meter per open instrument\n"
+    "with time-outs in seconds, choices by name, every argument checked before\n"
+    "the call and failures as exceptions, type hints, the simulated meter\n"
+    "(tovrin.sim, with tovrin-tools) and python3 -m tovrin (idn, info, scan).")
+# Byte-compiled at install and cleaned at removal, as Debian's Python packages are.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_CURRENT_LIST_DIR}/python3-tovrin/postinst ${CMAKE_CURRENT_LIST_DIR}/python3-tovrin/prerm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The C# binding: managed code only, so Architecture all; the dllmap beside
 # it names libtovrin.so.1, which the runtime package holds.
@@ -160,3 +182,7 @@ foreach(component_and_package IN LISTS TOVRIN_DEB_PACKAGES)
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
           COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
+# The Python package's README, beside its copyright.
+install(FILES ${PROJECT_SOURCE_DIR}/bindings/python/README.md
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TOVRIN_DEB_PYTHON}
+        COMPONENT python EXCLUDE_FROM_ALL)

@@ -2,7 +2,8 @@
 # tovrin-<version>-win64.zip or -win32.zip, holding the stripped DLL and
 # programs, the type library, the import library and .def, the headers, the
 # C# binding (TovrinDriver.dll and its sources) and the VBA module, the C#
-# and VBA examples, LICENSE.txt and README.md (docs/README-windows.md).
+# and VBA examples, the Python package (python/tovrin), LICENSE.txt and
+# README.md (docs/README-windows.md).
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(TOVRIN_WINDOWS_ARCH win64)
 else()
@@ -15,7 +16,7 @@ set(CPACK_PACKAGE_FILE_NAME tovrin-${PROJECT_VERSION}-${TOVRIN_WINDOWS_ARCH})
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_COMPONENTS_ALL runtime development tools windows_extras)
+set(CPACK_COMPONENTS_ALL runtime development tools windows_extras python)
 # The C# binding (bindings/csharp/CMakeLists.txt): where mcs built TovrinDriver.dll.
 if(TARGET tovrin_csharp_assembly)
   list(APPEND CPACK_COMPONENTS_ALL csharp)

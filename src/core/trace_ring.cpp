@@ -66,16 +66,25 @@ void trace_record(const TraceCall& call) {
     ++ring.written;
 }
 
-std::size_t trace_drain(char* out, std::size_t size) {
+std::size_t trace_drain(char* out, std::size_t size, std::size_t& needed) {
     char line[kTraceLineMax];
     std::size_t used = 0;
-    if (ring.lost > 0 && append_line(out, size, used, line, format_lost_line(ring.lost, line))) {
-        ring.lost = 0;
+    needed = 0;
+    if (ring.lost > 0) {
+        std::size_t length = format_lost_line(ring.lost, line);
+        if (!append_line(out, size, used, line, length)) {
+            needed = length + 1;
+        } else {
+            ring.lost = 0;
+        }
     }
     // Events stay behind an untold loss, so that the lines keep their order.
     while (ring.lost == 0 && ring.read < ring.written) {
         std::size_t length = format_trace_line(ring.events[ring.read % kTraceEvents], line);
-        if (!append_line(out, size, used, line, length)) break;
+        if (!append_line(out, size, used, line, length)) {
+            if (used == 0) needed = length + 1;
+            break;
+        }
         ++ring.read;
     }
     out[used] = '\0';

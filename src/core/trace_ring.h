@@ -72,8 +72,10 @@ void trace_record(const TraceCall& call);
 // Moves whole lines, oldest first, into out (size bytes, at least 1; always
 // terminated) while they fit: first "... N events lost" when the ring
 // dropped events, then one line per event. Returns the bytes written
-// without the zero; what did not fit stays for the next read.
-std::size_t trace_drain(char* out, std::size_t size);
+// without the zero; what did not fit stays for the next read. When a line
+// waits but not even it fits, needed receives the size it takes (its zero
+// included); otherwise 0.
+std::size_t trace_drain(char* out, std::size_t size, std::size_t& needed);
 
 // Off and empty, as at load. Tests only, through reset_process_state.
 void reset_trace();

@@ -4,6 +4,7 @@
 
 #include "core/argument_checks.h"
 #include "core/exported_call.h"
+#include "core/failure_detail.h"
 #include "core/trace_ring.h"
 #include "tovrin.h"
 
@@ -31,8 +32,18 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_trace_read(char* buffer, int buffer
             code != 0) {
             return code;
         }
-        std::size_t drained = core::trace_drain(buffer, static_cast<std::size_t>(bufferSize));
+        std::size_t needed = 0;
+        std::size_t drained =
+            core::trace_drain(buffer, static_cast<std::size_t>(bufferSize), needed);
         *written = static_cast<int>(drained);
+        // Nothing taken although a line waits: not "nothing waiting", or
+        // that line would never come out.
+        if (needed > 0) {
+            core::note_cause("the oldest waiting line needs a buffer of ");
+            core::add_to_cause(static_cast<long long>(needed));
+            core::add_to_cause(" bytes");
+            return -2;
+        }
         return 0;
     });
 }

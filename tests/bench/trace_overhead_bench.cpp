@@ -80,7 +80,8 @@ int main() {
     tovrin_trace_enable(1);
     // Drained now and then, as a reader would: the ring never wraps.
     const auto drain = [](long call) {
-        if (call % 256 == 255) core::trace_drain(drained, sizeof drained);
+        std::size_t needed = 0;
+        if (call % 256 == 255) core::trace_drain(drained, sizeof drained, needed);
     };
     double hook_on = nanoseconds_per_call(kCalls / 10, [&](long call) {
         gpib::gpib_bus().ibwrt(1, kMessage, 5);

@@ -192,6 +192,23 @@ assert abs(r["winding_cel"]-97.4)<0.05 and abs(r["rise_k"]-77.4)<0.05, r' ||
     python3 -c "import sys; sys.exit(0 if $(seconds) - $start < 10 else 1)" || fail "it waited"
     [ ! -e cooling_curve.svg ] || fail "the other file written"
     ;;
+  cool_rescue)
+    # The CSV's folder goes away during the recording: the curve is rescued
+    # into a new file of the temporary folder, never through a link planted
+    # there under the file's name (the user's file stays as it was).
+    mkdir -p tmp out
+    echo "the user's file" > mine.txt
+    ln -s "$PWD/mine.txt" tmp/curve.csv
+    (sleep 1; rm -rf out) &
+    TMPDIR=$PWD/tmp run 0 --sim cool --duration 60 --time-scale 20 --csv out/curve.csv --svg c.svg
+    wait
+    [ "$(cat mine.txt)" = "the user's file" ] || fail "the planted link was followed"
+    rescued=$(ls tmp/tovrin-curve-*.csv 2>/dev/null | head -n 1)
+    [ -n "$rescued" ] || fail "no rescued curve in the temporary folder"
+    grep -qF "wrote $PWD/$rescued instead" err.txt || fail "the rescue named"
+    [ "$(stat -c %a "$rescued")" = 600 ] || fail "the rescued file readable by others"
+    grep -q "OHM\|ohm\|R" "$rescued" || fail "the rescued curve's content"
+    ;;
   progress)
     # Progress only on a terminal: script(1) gives the tool one.
     script -qec "$tool --sim cool --duration 60 --time-scale 30 --csv c.csv --svg c.svg" \

@@ -4,7 +4,11 @@
 // it; another thread's tovrin_meas_stop ends it; another thread's open of
 // the other bus does not redirect it; and the instrument it waits on cannot
 // be closed or read twice meanwhile.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -118,6 +122,39 @@ TEST_F(GpibWaitThreads, TheWaitedOnInstrumentCannotBeClosedOrReadTwiceMeanwhile)
     EXPECT_STREQ(unit, "kept");
     EXPECT_EQ(read.join(), 0);
     EXPECT_EQ(count_of(received(5), ":FETCH?\n"), 1);
+}
+
+// fork() while another thread is inside a call: the child's own calls must
+// not wait for ever for a lock whose holder it does not have. The fork waits
+// for the call to end, and the child starts with the lock free.
+TEST_F(GpibWaitThreads, AChildForkedDuringAnotherThreadsCallCanCallTheDriver) {
+    int id = open_gpib(5, TOVRIN_RESET_OFF, kT1s);
+    ASSERT_EQ(tovrin_sim_inject_fault(5, TOVRIN_SIM_FAULT_SILENT, 1), 0);
+    std::thread query_in_progress([id] {
+        char answer[tovrin_MAX_CMD] = {};
+        tovrin_receive_scpi(id, "*IDN?", answer);  // times out after 1 s, holding the lock
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const pid_t child = fork();
+    if (child == 0) {
+        char message[tovrin_MAX_CMD] = {};
+        _exit(tovrin_error_message(TOVRIN_ERR_READ, message) == 0 ? 0 : 1);
+    }
+    query_in_progress.join();
+    ASSERT_GT(child, 0);
+    int status = -1;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 150 && ended == 0; ++tries) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child's call hung";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A GPIB meter and a serial meter in one program: both fixtures' set-up.

@@ -2,8 +2,8 @@
 # Installs the build into a temporary prefix and checks the layout callers
 # rely on: the header, the versioned shared library, a dynamic symbol table
 # that holds exactly the functions the header declares, the CMake package and
-# tovrin.pc, the manual pages the build wrote, and no run path in any
-# installed program or library.
+# tovrin.pc, the manual pages the build wrote, no run path in the library
+# and only one relative to themselves in the programs.
 set -euo pipefail
 build_dir=$1
 source_dir=$2
@@ -29,14 +29,34 @@ for page in "$build_dir"/docs/man/*.1; do
     { echo "missing share/man/man1/$(basename "$page")"; exit 1; }
 done
 
-# A run path would make the installed files load libraries from wherever
-# the install once was; the system loader (or LD_LIBRARY_PATH) decides.
+# An absolute run path would make the installed files load libraries from
+# wherever the build once was, an empty entry from the current folder. The
+# library carries none; the programs only one relative to themselves, so
+# that the installed tree runs from any prefix.
 while IFS= read -r -d '' file; do
-  if readelf -h "$file" >/dev/null 2>&1 && readelf -d "$file" | grep -qE '\((RPATH|RUNPATH)\)'; then
-    echo "${file#"$prefix"/} carries a run path:"; readelf -d "$file" | grep -E 'RPATH|RUNPATH'
-    exit 1
-  fi
+  readelf -h "$file" >/dev/null 2>&1 || continue
+  run_path=$(readelf -d "$file" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p')
+  [ -n "$run_path" ] || continue
+  case "${file#"$prefix"/}" in
+    bin/*) ;;
+    *) echo "${file#"$prefix"/} carries a run path: $run_path"; exit 1 ;;
+  esac
+  case ":$run_path:" in
+    *::*) echo "${file#"$prefix"/} has an empty run path entry: '$run_path'"; exit 1 ;;
+  esac
+  IFS=: read -r -a entries <<<"$run_path"
+  for entry in "${entries[@]}"; do
+    case "$entry" in
+      '$ORIGIN/'*) ;;
+      *) echo "${file#"$prefix"/} has a run path entry not relative to it: '$entry'"; exit 1 ;;
+    esac
+  done
 done < <(find "$prefix" -type f -print0)
+# The installed tool runs where it lies, with nothing on LD_LIBRARY_PATH.
+if [ -x "$prefix/bin/tovrin" ]; then
+  env -u LD_LIBRARY_PATH "$prefix/bin/tovrin" --version >/dev/null ||
+    { echo "bin/tovrin does not run from $prefix"; exit 1; }
+fi
 
 exported=$(nm -D --defined-only "$libdir/libtovrin.so" | awk '{print $3}' | sort)
 declared=$(grep -oE 'TOVRIN_CALL +tovrin_[A-Za-z0-9_]+' "$source_dir/include/tovrin.h" |

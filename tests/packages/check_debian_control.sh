@@ -3,7 +3,8 @@
 # Debian packages: dependencies between them and on the system libraries,
 # the runtime's shlibs file (what programs built against it will depend on),
 # the ldconfig trigger of every package that puts a library in the loader's
-# folders, and the sections.
+# folders, the sections, and the Python package's architecture, its
+# dependencies and its byte-compiling maintainer scripts.
 set -euo pipefail
 dir=$1
 version=$2
@@ -23,6 +24,12 @@ tovrin-tools  | Depends         | has | libtovrin1 (>= $version)
 tovrin-tools  | Depends         | has | libc6 (>=
 tovrin-tools  | Depends         | has | libedit2 (>=
 tovrin-tools  | member:triggers | is  | activate-noawait ldconfig
+python3-tovrin | Section        | is  | python
+python3-tovrin | Architecture   | is  | all
+python3-tovrin | Depends        | is  | libtovrin1 (>= $version), python3:any (>= 3.8~)
+python3-tovrin | Suggests       | is  | tovrin-tools
+python3-tovrin | member:postinst | has | py3compile -p python3-tovrin
+python3-tovrin | member:prerm   | has | py3clean -p python3-tovrin
 libtovrin-cil | Section         | is  | cli-mono
 libtovrin-cil | Architecture    | is  | all
 libtovrin-cil | Depends         | is  | libtovrin1 (>= $version), mono-runtime

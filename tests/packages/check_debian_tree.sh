@@ -3,9 +3,11 @@
 # Debian package into one fresh folder (dpkg -x, nothing installed on the
 # machine) and uses it as a user of the installed packages would, with only
 # LD_LIBRARY_PATH pointing at it: the tool from /usr/bin finds the simulated
-# meter beside the driver in /usr/lib/<multiarch>, and the consumer program
-# builds against the -dev package with find_package and with pkg-config and
-# runs against the simulated meter.
+# meter beside the driver in /usr/lib/<multiarch>; the Python package from
+# /usr/lib/python3/dist-packages loads that driver and measures on both of
+# the simulated meter's buses; and the consumer program builds against the
+# -dev package with find_package and with pkg-config and runs against the
+# simulated meter.
 set -euo pipefail
 dir=$1
 source_dir=$2
@@ -27,6 +29,34 @@ identity=$("$root/usr/bin/tovrin" --sim idn)
 [ "$identity" = "TOVRIN,SIMULATED METER,0,1.0" ] ||
   { echo "unpacked tovrin --sim idn printed '$identity'"; exit 1; }
 echo "unpacked tovrin --sim idn: $identity"
+
+# The Python package as Debian's Python finds it, with nothing of the build
+# tree named: the driver through the system loader, the simulated meter's
+# front beside it, tovrin-sim in usr/bin.
+python_env=(env -u TOVRIN_LIBRARY -u TOVRIN_SIM_GPIB_LIBRARY -u TOVRIN_SIM_PROGRAM
+            PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1)
+output=$(cd "$work" && "${python_env[@]}" /usr/bin/python3 - "$libdir" <<'PYTHON'
+import os
+import sys
+
+import tovrin
+import tovrin.sim
+
+assert tovrin.__file__.startswith(os.environ["PYTHONPATH"] + "/tovrin/"), tovrin.__file__
+assert os.path.samefile(tovrin.load_library(), os.path.join(sys.argv[1], "libtovrin.so.1"))
+with tovrin.sim.gpib() as sim, sim.open() as meter:
+    sim.set_resistance(5, 0.0123)
+    print(meter.measure())
+with tovrin.sim.serial(resistance=0.25) as line, line.open() as meter:
+    print(meter.measure())
+PYTHON
+) || { echo "the unpacked Python package failed:"; echo "$output"; exit 1; }
+[ "$output" = $'0.0123 OHM\n0.25 OHM' ] ||
+  { echo "the unpacked Python package printed"; echo "$output"; exit 1; }
+identity=$(cd "$work" && "${python_env[@]}" /usr/bin/python3 -m tovrin --sim --serial 1 idn)
+[ "$identity" = "TOVRIN,SIMULATED METER,0,1.0" ] ||
+  { echo "unpacked python3 -m tovrin --sim --serial 1 idn printed '$identity'"; exit 1; }
+echo "unpacked Python package: measured over GPIB and RS-232; python3 -m tovrin: $identity"
 
 # tovrin.pc names the system prefix, not the folder the packages were staged in.
 pc=$libdir/pkgconfig/tovrin.pc

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # check_windows_zip.sh ZIP win64|win32: unpacks a Windows zip and checks its
 # programs and DLLs: each built for the zip's architecture, stripped (no
-# debug sections), every entry once; compiles its C# binding (mcs), and the
-# C# example against the zip's TovrinDriver.dll; then
-# runs the unpacked tovrin.exe --sim idn under Wine, which must find
-# tovrin_simgpib.dll beside itself. Prints the size of each binary.
+# debug sections), every entry once; checks that its Python package, as it
+# lies in the zip, finds bin/tovrin.dll and the simulated meter's front
+# beside it; compiles its C# binding (mcs), and the C# example against the
+# zip's TovrinDriver.dll; then runs the unpacked tovrin.exe --sim idn under
+# Wine, which must find tovrin_simgpib.dll beside itself. Prints the size of
+# each binary.
 # WINEPREFIX must name a booted prefix (wine-run.sh).
 set -euo pipefail
 zip=$1
@@ -33,6 +35,23 @@ for binary in "$top"/bin/*.exe "$top"/bin/*.dll; do
   fi
   printf '  %-24s %9d bytes\n' "$name" "$(stat -c %s "$binary")"
 done
+
+# The Python package's lookup on Windows, worked out by the host's Python for
+# the unpacked zip: the zip's bin folder beside python/, the front beside the DLL.
+PYTHONPATH=$top/python PYTHONDONTWRITEBYTECODE=1 python3 - "$top" <<'PYTHON' ||
+import os
+import sys
+
+from tovrin import _library
+from tovrin.sim import _gpib
+
+top = sys.argv[1]
+found = _library.candidates(environ={}, platform="win32")
+assert found[0] == ("the zip's bin folder", os.path.join(top, "bin", "tovrin.dll")), found
+front = os.path.join(os.path.dirname(found[0][1]), _gpib.front_name("win32"))
+assert os.path.isfile(front), front
+PYTHON
+  { echo "the zip's Python package does not find bin/tovrin.dll"; exit 1; }
 
 # The C# files are the whole binding: they compile together, nothing missing.
 mcs -target:library -out:"$work/TovrinDriver.dll" "$top"/bindings/*.cs >"$work/mcs.log" 2>&1 ||

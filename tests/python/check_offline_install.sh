@@ -25,7 +25,7 @@ import tovrin
 import tovrin.sim
 
 assert tovrin.__file__.startswith(os.environ["VENV"]), tovrin.__file__
-for module in ("_prototypes.py", "_api_data.py", "sim/_serial.py"):
+for module in ("_prototypes.py", "_api_data.py", "_enums.py", "py.typed", "sim/_serial.py"):
     assert os.path.isfile(os.path.join(os.path.dirname(tovrin.__file__), module)), module
 with tovrin.sim.gpib() as sim, sim.open(5) as meter:
     sim.set_resistance(5, 0.0123)
@@ -33,3 +33,13 @@ with tovrin.sim.gpib() as sim, sim.open(5) as meter:
     assert meter.measure() == tovrin.Reading(0.0123, "OHM")
 print("installed from", os.path.dirname(tovrin.__file__), "and measured")
 PYTHON
+# The metadata pip recorded: what an index would show.
+metadata=$("$work/venv/bin/python" -c "from importlib.metadata import metadata as m; d = m('tovrin'); print(d['Summary']); print(d['License']); print(d['Requires-Python']); print('\n'.join(d.get_all('Classifier')))")
+for expected in "Driver for the low-resistance meter over GPIB and RS-232" "MIT" ">=3.8" \
+                "License :: OSI Approved :: MIT License" "Typing :: Typed"; do
+  grep -qF -- "$expected" <<<"$metadata" || { echo "metadata lacks '$expected':"; echo "$metadata"; exit 1; }
+done
+# python -m tovrin from the installed package.
+identity=$(cd "$work" && env -u PYTHONPATH "$work/venv/bin/python" -m tovrin --sim idn)
+[ "$identity" = "TOVRIN,SIMULATED METER,0,1.0" ] || { echo "python -m tovrin --sim idn: '$identity'"; exit 1; }
+echo "metadata and python -m tovrin of the installed package: OK"

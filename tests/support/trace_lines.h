@@ -12,7 +12,8 @@ namespace tovrin::testing {
 inline std::vector<std::string> drain_trace_lines(bool with_time = true) {
     std::vector<std::string> lines;
     static char buffer[1 << 20];
-    std::string text(buffer, core::trace_drain(buffer, sizeof buffer));
+    std::size_t needed = 0;
+    std::string text(buffer, core::trace_drain(buffer, sizeof buffer, needed));
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         std::string line = text.substr(start, end - start);

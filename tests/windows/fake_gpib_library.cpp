@@ -77,13 +77,15 @@ int write_bytes(int ud, const void* data, unsigned long long count) {
     return finish(kCmpl, static_cast<unsigned long>(count));
 }
 
+// The identity after "*IDN?", a register of 0 after any other query.
 int read_bytes(int ud, void* buffer, unsigned long long count) {
     record("ibrd %d %llu\n", ud, count);
-    if (!identity_pending) return finish(kCmpl | kEnd);
+    static constexpr char kRegister[] = "0\r\n";
+    const char* answer = identity_pending ? kIdentity : kRegister;
+    std::size_t length = identity_pending ? sizeof kIdentity - 1 : sizeof kRegister - 1;
     identity_pending = false;
-    std::size_t length = sizeof kIdentity - 1;
     if (length > count) length = static_cast<std::size_t>(count);
-    std::memcpy(buffer, kIdentity, length);
+    std::memcpy(buffer, answer, length);
     return finish(kCmpl | kEnd, static_cast<unsigned long>(length));
 }
 

@@ -133,10 +133,11 @@ TEST_P(EachGeneration, TheMeasurementWaitPollsAndReadsIberr) {
     ASSERT_EQ(open(TOVRIN_RESET_OFF), 1);
     double value = 0.0;
     char unit[tovrin_MAX_CMD] = {};
-    // ibwait on TIMO|RQS (0x4800), then a status byte that shows nothing: no
-    // measurement.
+    // ibwait on TIMO|RQS (0x4800), then a status byte that shows nothing: a
+    // time-out, after which the meter says it does not measure.
     EXPECT_EQ(tovrin_meas_read(1, &value, unit), TOVRIN_ERR_NOT_MEASURING);
-    EXPECT_EQ(tail(calls_of(path_), 2), (Calls{"ibwait 1 18432", "ibrsp 1"}));
+    EXPECT_EQ(tail(calls_of(path_), 4),
+              (Calls{"ibwait 1 18432", "ibrsp 1", "ibwrt 1 17 :STAT:OPER:COND?\\n", "ibrd 1 150"}));
     // A failed ibwait ends the call with the library's iberr (EBUS here).
     fail_next_wait(path_, 14);
     EXPECT_EQ(tovrin_meas_read(1, &value, unit), 14);

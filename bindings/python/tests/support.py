@@ -27,3 +27,10 @@ def run_python(*arguments, env=None, cwd=None):
             environment[name] = value
     return subprocess.run([sys.executable, *arguments], capture_output=True, text=True,
                           env=environment, cwd=cwd, timeout=120)
+
+
+def tool_path():
+    """The command-line tool of the build: beside tovrin-sim."""
+    import tovrin.sim
+    program = tovrin.sim.find_program(driver_path=tovrin.load_library())
+    return os.path.join(os.path.dirname(program), "tovrin")

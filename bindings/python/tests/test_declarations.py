@@ -21,18 +21,22 @@ def read(path):
         return handle.read()
 
 
-def test_every_constant_has_its_place_in_an_enum_with_its_value():
-    constants = json.loads(read(API_JSON))["constants"]
-    unplaced = [c["name"] for c in constants if enums.place(c["name"]) is None]
-    assert unplaced == [], "add a rule to tovrin/enums.py for these"
-    for constant in constants:
-        enum_name, member = enums.place(constant["name"])
-        assert getattr(enums, enum_name)[member] == constant["value"], constant["name"]
+def test_every_constant_is_a_member_of_one_group_with_its_value():
+    description = json.loads(read(API_JSON))
+    by_choice = {member["constant"] for entry in description["enums"]
+                 for member in entry["values"] if "constant" in member}
+    for constant in description["constants"]:
         assert getattr(tovrin.constants, constant["name"]) == constant["value"]
-    # No enum lost a member to another of the same value (an alias).
-    for enum_name in enums.ENUM_NAMES:
-        members = getattr(enums, enum_name).__members__
-        assert len({int(v) for v in members.values()}) == len(members), enum_name
+    # Each constant is in one enum: a named choice's, or a group of tovrin/enums.py.
+    assert sorted(by_choice & enums.GROUPED) == []
+    assert sorted({c["name"] for c in description["constants"]} - by_choice - enums.GROUPED) \
+        == [], "add these to a group of tovrin/enums.py"
+    grouped = [member for group in enums.CONSTANT_GROUPS for member in group]
+    for constant in description["constants"]:
+        assert constant["value"] in {int(m) for m in grouped}, constant["name"]
+    # No group lost a member to another of the same value (an alias).
+    for group in enums.CONSTANT_GROUPS:
+        assert len({int(m) for m in group}) == len(group.__members__), group
 
 
 def test_the_conductor_constants_are_the_header_s():
@@ -85,7 +89,20 @@ def test_the_serial_line_s_options_are_the_program_s(driver_path):
     assert sorted(ours - options) == []
 
 
-@pytest.mark.parametrize("seconds, code", [(1e-5, "T10us"), (2.0, "T3s"), (3.0, "T3s"),
-                                           (3.01, "T10s"), (1000.0, "T1000s")])
+# (seconds, the code the driver gets): the smallest that is not shorter, with
+# the tool's relative slack of 1e-9, so that 0.3 s takes T300ms.
+TIMEOUT_CODES = [(1e-5, "T10us"), (1.1e-5, "T30us"), (0.1 + 0.2, "T300ms"), (0.3, "T300ms"),
+                 (0.300001, "T1s"), (2, "T3s"), (3.0, "T3s"), (3.01, "T10s"), (10, "T10s"),
+                 (1000, "T1000s"), (1000 * (1 + 1e-10), "T1000s")]
+
+
+@pytest.mark.parametrize("seconds, code", TIMEOUT_CODES)
 def test_gpib_time_out_codes_by_their_seconds(seconds, code):
     assert tovrin.GpibTimeout.at_least(seconds).name == code
+    assert tovrin.GpibTimeout[code].seconds >= seconds * (1 - 1e-9)
+
+
+def test_the_time_out_codes_are_the_description_s():
+    described = json.loads(read(API_JSON))["gpib_timeouts"]
+    assert [(c.name, int(c), c.seconds) for c in tovrin.GpibTimeout] == \
+        [(t["name"], t["value"], t["seconds"]) for t in described]

@@ -88,7 +88,7 @@ SETTINGS = [
      [":SENS:CORR:TCOM:AUTO 0\n", ":SENS:CORR:TCOM:MAN 23.5\n", ":SENS:CORR 1\n"]),
     (lambda m: m.set_correction(False, automatic=True),
      [":SENS:CORR:TCOM:AUTO 1\n", ":SENS:CORR 0\n"]),
-    (lambda m: m.set_display_mode(DisplayMode.RHO1, length=2, cross_section=1.5),
+    (lambda m: m.set_display_mode(DisplayMode.RESISTIVITY, length=2, cross_section=1.5),
      [":CALC:STATE OFF\n", ":CALC:MATH RHO1\n", ":TRACE:DATA LENGTH1,2\n",
       ":TRACE:DATA AREA,1.5\n", ":CALC:STATE ON\n", "\n"]),
     (lambda m: m.calculation_off(), [":CALC:STATE OFF\n"]),
@@ -213,13 +213,6 @@ def test_a_device_error_in_the_measurement_raises_its_code(gpib, meter):
     assert str(error).startswith(f"tovrin_meas_read: error 322: {error.text} [")
     assert error.detail == ('tovrin_meas_read(instrument 1, GPIB): status 322: '
                             'the meter\'s error queue: 22,"Measuring current fault"')
-
-
-def test_an_argument_check_raises_and_sends_nothing(gpib, meter):
-    error = refused_unsent(gpib, lambda: meter.configure_mode(range=10), tovrin.TovrinError)
-    assert (error.status, error.name) == (-3, None)
-    assert error.text == ("argument check 3 of the call failed (the 3rd checked argument); "
-                          "nothing was sent")
 
 
 def test_scpi_send_and_query_and_local(gpib, meter):

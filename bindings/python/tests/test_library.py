@@ -27,6 +27,10 @@ CANDIDATES = [
     (None, None, "linux", set(), [("the system loader", "libtovrin.so.1")]),
     (None, None, "win32", {PACKAGE + "/tovrin.dll"},
      [("the package folder", PACKAGE + "/tovrin.dll"), ("the system loader", "tovrin.dll")]),
+    # The Windows zip: python/tovrin/ beside bin/tovrin.dll.
+    (None, None, "win32", {"/opt/bin/tovrin.dll"},
+     [("the zip's bin folder", "/opt/bin/tovrin.dll"), ("the system loader", "tovrin.dll")]),
+    (None, None, "linux", {"/opt/bin/libtovrin.so.1"}, [("the system loader", "libtovrin.so.1")]),
 ]
 
 
@@ -47,7 +51,26 @@ def test_a_library_named_but_unusable_is_an_error_naming_it(driver_path):
     for env, message in cases:
         result = run_python("-c", "import tovrin; tovrin.load_library()", env=env)
         assert result.returncode != 0
-        assert "OSError: cannot load the tovrin library: " + message in result.stderr
+        assert "tovrin.LibraryLoadError: cannot load the tovrin library: " + message \
+            in result.stderr
+
+
+def test_a_library_found_nowhere_says_where_it_looked_and_what_to_install(tmp_path):
+    probe = run_python("-c", f"import ctypes; ctypes.CDLL('{_library.library_name()}')",
+                       env={"TOVRIN_LIBRARY": None})
+    if probe.returncode == 0:
+        pytest.skip("a tovrin library is installed where the system loader finds it")
+    # The first thing a user tries after the pip install: the simulated meter.
+    result = run_python("-c", "import tovrin.sim; tovrin.sim.gpib()", cwd=str(tmp_path),
+                        env={"TOVRIN_LIBRARY": None})
+    assert result.returncode != 0
+    message = result.stderr.strip().splitlines()[-1]
+    assert message.startswith("tovrin.LibraryLoadError: cannot load the tovrin library: the "
+                              "system loader (libtovrin.so.1): ")
+    for words in (f"no libtovrin.so.1 in the package folder ({os.path.dirname(tovrin.__file__)})",
+                  "on Debian 'apt install libtovrin1'", "'tovrin-tools' adds the simulated meter",
+                  "set TOVRIN_LIBRARY=build/lib/libtovrin.so.1", "tovrin.load_library(path)"):
+        assert words in message
 
 
 def test_the_package_folder_is_searched_before_the_system_loader(driver_path, tmp_path):

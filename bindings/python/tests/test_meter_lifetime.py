@@ -60,11 +60,13 @@ def test_a_raw_open_is_followed_by_the_meters(gpib, serial_line):
         assert tovrin.raw.tovrin_close(1) == 0
 
 
-def test_a_failure_s_detail_is_its_own_call_s_not_the_bus_selection_s(gpib, serial_line):
+def test_a_failure_s_detail_is_its_own_call_s_on_its_own_bus(gpib, serial_line):
     line = serial_line()
     with gpib.open(ADDRESS) as on_gpib, line.open() as on_serial:
         for meter, bus in ((on_gpib, "GPIB"), (on_serial, "RS-232"), (on_gpib, "GPIB")):
             with pytest.raises(tovrin.TovrinError) as caught:
-                meter.set_contrast(2.0)
-            assert caught.value.status == -2
-            assert caught.value.detail.startswith(f"tovrin_disp_contrast(instrument 1, {bus}): ")
+                meter.send("*CLS;" * 31)  # 155 characters: the library refuses it
+            assert (caught.value.status, caught.value.name) == (238, "ERR_TEXT_TOO_LONG")
+            assert caught.value.detail.startswith(f"tovrin_send_scpi(instrument 1, {bus}): ")
+    line.close()
+    assert line.messages() == ["*IDN?\n"]

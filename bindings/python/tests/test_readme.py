@@ -37,3 +37,14 @@ def test_the_whole_task_opens_measures_sorts_and_reads_the_cooling_curve(driver_
     assert match, lines
     assert 145 <= int(match.group(1)) <= 160
     assert abs(float(match.group(2)) - 1.3 * 0.0123) < 1e-7
+
+
+def test_the_errors_the_readme_shows_are_the_ones_the_package_raises():
+    from test_arguments import REFUSED
+    from test_opens import GPIB_REFUSED
+    raised = {f"{error.__name__}: {message}" for _call, error, message in REFUSED}
+    raised |= {f"{error.__name__}: {message}" for _value, error, message in GPIB_REFUSED}
+    shown = [line for block in blocks("text") for line in block.splitlines()
+             if line.startswith(("ValueError: ", "TypeError: "))]
+    assert len(shown) >= 4
+    assert [line for line in shown if line not in raised] == []

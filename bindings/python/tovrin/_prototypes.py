@@ -2,209 +2,218 @@
 """The functions of the tovrin library as ctypes declares them.
 
 PROTOTYPES maps each function's name to its group and its parameters in
-order: name and kind as in the API description, the ctypes type, and for an
-array its length (a number of elements, or the parameter that counts them).
+order: name and kind as in the API description, the ctypes type, for an
+array its length (a number of elements, or the parameter that counts them),
+and the driver's check of an input: its bounds (minimum, maximum; either may
+be None) or the name of the enum whose values it takes (choices).
 Every function returns its status as an int.
 """
 
 from ctypes import POINTER, c_char, c_char_p, c_double, c_int
-from typing import NamedTuple, Optional, Tuple, Union
+from typing import Dict, NamedTuple, Optional, Tuple, Union
 
 RESTYPE = c_int
 
 
 class Param(NamedTuple):
+    """One parameter of a function, as the API description gives it."""
     name: str
     kind: str
     ctype: type
     length: Optional[Union[int, str]]
+    minimum: Optional[float] = None
+    maximum: Optional[float] = None
+    choices: Optional[str] = None
 
 
 class Prototype(NamedTuple):
+    """A function's group, whether it is an extension, and its parameters."""
     group: str
     extension: bool
     params: Tuple[Param, ...]
 
     @property
-    def argtypes(self):
+    def argtypes(self) -> Tuple[type, ...]:
+        """The ctypes types of the parameters, in order."""
         return tuple(param.ctype for param in self.params)
 
     @property
-    def restype(self):
+    def restype(self) -> type:
+        """The ctypes type of the status every function returns."""
         return RESTYPE
 
 
-PROTOTYPES = {
+PROTOTYPES: Dict[str, Prototype] = {
     # Initialize
     "tovrin_init_gpib": Prototype("Initialize", False, (
-        Param("address", "int", c_int, None),
-        Param("timeout", "int", c_int, None),
-        Param("reset", "int", c_int, None),
+        Param("address", "int", c_int, None, minimum=0, maximum=30),
+        Param("timeout", "int", c_int, None, choices="GpibTimeout"),
+        Param("reset", "int", c_int, None, minimum=0, maximum=1),
         Param("instrumentIDString", "buffer", POINTER(c_char), None),
         Param("instrumentID", "int_out", POINTER(c_int), None),
     )),
     "tovrin_init_serial": Prototype("Initialize", False, (
-        Param("COMPort", "int", c_int, None),
-        Param("baudRate", "int", c_int, None),
-        Param("timeout_seconds", "double", c_double, None),
-        Param("blockCheck", "int", c_int, None),
-        Param("groupAddress", "int", c_int, None),
-        Param("userAddress", "int", c_int, None),
+        Param("COMPort", "int", c_int, None, minimum=1, maximum=4),
+        Param("baudRate", "int", c_int, None, minimum=1200, maximum=19200),
+        Param("timeout_seconds", "double", c_double, None, minimum=0.0, maximum=72000.0),
+        Param("blockCheck", "int", c_int, None, minimum=0, maximum=1),
+        Param("groupAddress", "int", c_int, None, minimum=0, maximum=15),
+        Param("userAddress", "int", c_int, None, minimum=0, maximum=15),
         Param("instrumentIDString", "buffer", POINTER(c_char), None),
-        Param("reset", "int", c_int, None),
+        Param("reset", "int", c_int, None, minimum=0, maximum=1),
         Param("instrumentID", "int_out", POINTER(c_int), None),
     )),
     "tovrin_local_gpib": Prototype("Initialize", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     # Configure Measurement
     "tovrin_config_meas_sequence": Prototype("Configure Measurement", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("frequency", "int", c_int, None),
-        Param("time_base", "int", c_int, None),
-        Param("averaging", "int", c_int, None),
-        Param("measurementPause", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("frequency", "int", c_int, None, choices="Frequency"),
+        Param("time_base", "int", c_int, None, minimum=1, maximum=9),
+        Param("averaging", "int", c_int, None, minimum=1, maximum=255),
+        Param("measurementPause", "int", c_int, None, minimum=1, maximum=255),
     )),
     "tovrin_config_meas_mode": Prototype("Configure Measurement", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("measurementMode", "int", c_int, None),
-        Param("range", "int", c_int, None),
-        Param("resolution", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("measurementMode", "int", c_int, None, choices="Mode"),
+        Param("range", "int", c_int, None, choices="Range"),
+        Param("resolution", "int", c_int, None, choices="Resolution"),
     )),
     "tovrin_config_meas_current": Prototype("Configure Measurement", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("currentShape", "int", c_int, None),
-        Param("currentLevel", "int", c_int, None),
-        Param("loading", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("currentShape", "int", c_int, None, choices="CurrentShape"),
+        Param("currentLevel", "int", c_int, None, choices="CurrentLevel"),
+        Param("loading", "int", c_int, None, choices="Loading"),
     )),
     "tovrin_config_meas_grounding": Prototype("Configure Measurement", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("measurementGround", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("measurementGround", "int", c_int, None, choices="Ground"),
     )),
     # Measure
     "tovrin_meas_start": Prototype("Measure", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     "tovrin_meas_read": Prototype("Measure", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("measuredValue", "double_out", POINTER(c_double), None),
         Param("unit", "buffer", POINTER(c_char), None),
     )),
     "tovrin_meas_stop": Prototype("Measure", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     # Correction
     "tovrin_corr_set_tk": Prototype("Correction", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("number_ofCoeff", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("number_ofCoeff", "int", c_int, None, minimum=1, maximum=10),
         Param("coeffValueppmk", "int", c_int, None),
     )),
     "tovrin_corr_state": Prototype("Correction", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("correctionState", "int", c_int, None),
-        Param("correctionType", "int", c_int, None),
-        Param("manualTemperature", "double", c_double, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("correctionState", "int", c_int, None, minimum=0, maximum=1),
+        Param("correctionType", "int", c_int, None, minimum=0, maximum=1),
+        Param("manualTemperature", "double", c_double, None, minimum=-70.0, maximum=999.989990234375),
     )),
     "tovrin_get_temp": Prototype("Correction", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("currentTemperature", "double_out", POINTER(c_double), None),
     )),
     # Comparator
     "tovrin_comp_reset": Prototype("Comparator", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     "tovrin_comp_limit": Prototype("Comparator", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("comparatorState", "int", c_int, None),
-        Param("barDisplay", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("comparatorState", "int", c_int, None, minimum=0, maximum=1),
+        Param("barDisplay", "int", c_int, None, minimum=0, maximum=1),
         Param("lowerLimit", "double", c_double, None),
         Param("upperLimit", "double", c_double, None),
         Param("nominal", "double", c_double, None),
-        Param("unit", "int", c_int, None),
+        Param("unit", "int", c_int, None, minimum=0, maximum=1),
     )),
     "tovrin_get_comp_data": Prototype("Comparator", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("data", "int_array_out", POINTER(c_int), 4),
     )),
     "tovrin_class_comp_reset": Prototype("Comparator", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     "tovrin_class_comp_limit": Prototype("Comparator", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("comparatorState", "int", c_int, None),
-        Param("barDisplay", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("comparatorState", "int", c_int, None, minimum=0, maximum=1),
+        Param("barDisplay", "int", c_int, None, minimum=0, maximum=1),
         Param("limit18", "double_array_in", POINTER(c_double), 8),
         Param("nominal", "double", c_double, None),
-        Param("unit", "int", c_int, None),
+        Param("unit", "int", c_int, None, minimum=0, maximum=1),
     )),
     "tovrin_get_class_comp_data": Prototype("Comparator", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("data", "int_array_out", POINTER(c_int), 10),
     )),
     # Cooling curve
     "tovrin_cool_state": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("coolingCurveState", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("coolingCurveState", "int", c_int, None, minimum=0, maximum=1),
     )),
     "tovrin_cool_meas_init": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("coolingMemoryClear", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("coolingMemoryClear", "int", c_int, None, minimum=0, maximum=1),
         Param("delaysec", "double", c_double, None),
     )),
     "tovrin_cool_man_Rk": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("manualRcoolOhm", "double", c_double, None),
     )),
     "tovrin_cool_meas_Rk_start": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     "tovrin_cool_read_RK": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("value", "double_out", POINTER(c_double), None),
         Param("unit", "buffer", POINTER(c_char), None),
     )),
     "tovrin_cool_meas_Rk_stop": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     "tovrin_cool_meas_t1": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("measureT1", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("measureT1", "int", c_int, None, minimum=0, maximum=1),
         Param("manualT1Cel", "double", c_double, None),
     )),
     "tovrin_cool_read_t1": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("valueCel", "double_out", POINTER(c_double), None),
     )),
     "tovrin_cool_meas_t2": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("measureT2", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("measureT2", "int", c_int, None, minimum=0, maximum=1),
         Param("manualT2Cel", "double", c_double, None),
     )),
     "tovrin_cool_read_t2": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("valueCel", "double_out", POINTER(c_double), None),
     )),
     "tovrin_cool_removal_load": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     "tovrin_cool_meas_start": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     "tovrin_cool_read_meas": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("timesec", "double_array_out", POINTER(c_double), "numbers_ofValues"),
         Param("value", "double_array_out", POINTER(c_double), "numbers_ofValues"),
         Param("unit", "buffer", POINTER(c_char), None),
         Param("numbers_ofValues", "int_out", POINTER(c_int), None),
     )),
     "tovrin_cool_meas_stop": Prototype("Cooling curve", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     # Display
     "tovrin_disp_mode": Prototype("Display", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("calculateState", "int", c_int, None),
-        Param("displayMode", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("calculateState", "int", c_int, None, minimum=0, maximum=1),
+        Param("displayMode", "int", c_int, None, choices="DisplayMode"),
         Param("nominalOhm", "double", c_double, None),
         Param("lenghtmft", "double", c_double, None),
         Param("crossSectionmm2", "double", c_double, None),
@@ -213,30 +222,30 @@ PROTOTYPES = {
         Param("measLenghtm", "double", c_double, None),
     )),
     "tovrin_disp_enable": Prototype("Display", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("Display", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("Display", "int", c_int, None, minimum=0, maximum=1),
     )),
     "tovrin_disp_contrast": Prototype("Display", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("displayContrast", "double", c_double, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("displayContrast", "double", c_double, None, minimum=0.0, maximum=1.0),
     )),
     # System
     "tovrin_system_output": Prototype("System", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("pin3", "int", c_int, None),
-        Param("pin21", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("pin3", "int", c_int, None, minimum=0, maximum=1),
+        Param("pin21", "int", c_int, None, minimum=0, maximum=1),
     )),
     "tovrin_system_error": Prototype("System", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     "tovrin_system_keyboard": Prototype("System", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("keyboardState", "int", c_int, None),
-        Param("keyboardAccess", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("keyboardState", "int", c_int, None, minimum=0, maximum=1),
+        Param("keyboardAccess", "int", c_int, None, choices="KeyboardAccess"),
     )),
     "tovrin_system_buzzer": Prototype("System", False, (
-        Param("instrumentID", "int", c_int, None),
-        Param("buzzer", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
+        Param("buzzer", "int", c_int, None, minimum=0, maximum=1),
     )),
     # SCPI
     "tovrin_send_scpi": Prototype("SCPI", False, (
@@ -250,31 +259,31 @@ PROTOTYPES = {
     )),
     # Close
     "tovrin_close": Prototype("Close", False, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
     )),
     # Platform: Platform extensions
     "tovrin_platform_gpib_library": Prototype("Platform", True, (
         Param("libraryPath", "text", c_char_p, None),
     )),
     "tovrin_platform_serial_device": Prototype("Platform", True, (
-        Param("COMPort", "int", c_int, None),
+        Param("COMPort", "int", c_int, None, minimum=1, maximum=4),
         Param("devicePath", "text", c_char_p, None),
     )),
     "tovrin_error_detail": Prototype("Platform", True, (
         Param("message", "buffer", POINTER(c_char), None),
     )),
     "tovrin_cool_read_meas_max": Prototype("Platform", True, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("timesec", "double_array_out", POINTER(c_double), "maxValues"),
         Param("value", "double_array_out", POINTER(c_double), "maxValues"),
         Param("unit", "buffer", POINTER(c_char), None),
-        Param("maxValues", "int", c_int, None),
+        Param("maxValues", "int", c_int, None, minimum=0),
         Param("numbers_ofValues", "int_out", POINTER(c_int), None),
     )),
     "tovrin_cool_fit": Prototype("Platform", True, (
         Param("timesec", "double_array_in", POINTER(c_double), "count"),
         Param("value", "double_array_in", POINTER(c_double), "count"),
-        Param("count", "int", c_int, None),
+        Param("count", "int", c_int, None, minimum=4),
         Param("R0", "double_out", POINTER(c_double), None),
         Param("tau", "double_out", POINTER(c_double), None),
         Param("Rinf", "double_out", POINTER(c_double), None),
@@ -294,19 +303,19 @@ PROTOTYPES = {
         Param("message", "buffer", POINTER(c_char), None),
     )),
     "tovrin_revision_query": Prototype("Platform", True, (
-        Param("instrumentID", "int", c_int, None),
+        Param("instrumentID", "int", c_int, None, minimum=1, maximum=10),
         Param("driverRevision", "buffer", POINTER(c_char), None),
         Param("instrumentRevision", "buffer", POINTER(c_char), None),
     )),
     "tovrin_trace_enable": Prototype("Platform", True, (
-        Param("traceOn", "int", c_int, None),
+        Param("traceOn", "int", c_int, None, minimum=0, maximum=1),
     )),
     "tovrin_trace_read": Prototype("Platform", True, (
         Param("buffer", "buffer", POINTER(c_char), "bufferSize"),
-        Param("bufferSize", "int", c_int, None),
+        Param("bufferSize", "int", c_int, None, minimum=1),
         Param("written", "int_out", POINTER(c_int), None),
     )),
     "tovrin_thread_interface": Prototype("Platform", True, (
-        Param("interfaceKind", "int", c_int, None),
+        Param("interfaceKind", "int", c_int, None, minimum=-1, maximum=1),
     )),
 }

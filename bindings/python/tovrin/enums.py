@@ -1,153 +1,83 @@
 """The constants of tovrin.h as IntEnums, their values from the API description.
 
-Which enum a constant belongs to is the one thing said here; the values come
-from the generated _api_data. A few values the header documents without
-naming (the constant current, the display modes, the keyboard access levels)
-and the NI-488.2 time-out codes are added by hand.
+The named choices of the parameters (Range, Resolution, ..., DisplayMode,
+KeyboardAccess), the NI-488.2 time-out codes (GpibTimeout) and the status
+codes (Status) are generated from the description (tovrin._enums). The other constants fall into the
+groups below by the one thing said here: which group a constant belongs to.
 """
 
 import enum
-import re
+from typing import Set
 
-from ._api_data import CONSTANTS, STATUS_CODES
+from ._api_data import CONSTANTS
+from ._enums import (CurrentLevel, CurrentShape, DisplayMode, Frequency, GpibTimeout, Ground,
+                     KeyboardAccess, Loading, Mode, Range, Resolution, Status)
 
-# (enum, pattern matched against the whole constant name, member name); the
-# first rule that matches places a constant.
-RULES = (
-    ("Range", r"TOVRIN_AUTO_RANGE", "AUTO"),
-    ("Range", r"TOVRIN_RANGE_(\w+)", r"R\1"),
-    ("Resolution", r"TOVRIN_RESOL_(\w+)", r"\1"),
-    ("Mode", r"TOVRIN_MODE_(\w+)", r"\1"),
-    ("Frequency", r"TOVRIN_FREQ_(\d+)HZ", r"HZ\1"),
-    ("CurrentShape", r"TOVRIN_CURRENT_(UNIPOLAR|BIPOLAR)", r"\1"),
-    ("CurrentLevel", r"TOVRIN_CURRENT_(SMALL|MEDIUM|LARGE)", r"\1"),
-    ("Loading", r"TOVRIN_LOADING_(\w+)", r"\1"),
-    ("Ground", r"TOVRIN_GROUND_(\w+)", r"\1"),
-    ("Reset", r"TOVRIN_RESET_(\w+)", r"\1"),
-    ("Limit", r"tovrin_MAX_(\w+)", r"\1"),
-    ("Interface", r"tovrin_(GPIB|SERIAL)", r"\1"),
-    ("OperationEvent", r"tovrin_(EOC|MEASURING|RANGING)", r"\1"),
-    ("StandardEvent", r"tovrin_(DEVICE_DEP_ERROR|EXECUATION_ERROR)", r"\1"),
-    ("ControlChar", r"(NUL|STX|ETX|EOT|ENQ|ACK|NAK|CR)", r"\1"),
-)
-
-# Register bits combine.
-FLAGS = {"OperationEvent", "StandardEvent"}
-
-# Values the header documents but does not name.
-EXTRA_MEMBERS = {
-    "CurrentShape": {"CONSTANT": 2},  # currentShape 2: constant current
-}
-
-ENUM_NAMES = tuple(dict.fromkeys(rule[0] for rule in RULES))
+_VALUE = dict(CONSTANTS)
+# The constants the groups below take, so that a test finds one that none takes.
+GROUPED: Set[str] = set()
 
 
-def place(constant):
-    """(enum, member) for a constant's name, or None when no rule takes it."""
-    for enum_name, pattern, member in RULES:
-        match = re.fullmatch(pattern, constant)
-        if match:
-            return enum_name, match.expand(member)
-    return None
+def _constant(name: str) -> int:
+    GROUPED.add(name)
+    return _VALUE[name]
 
 
-def _members():
-    members = {name: {} for name in ENUM_NAMES}
-    for constant, value in CONSTANTS:
-        placed = place(constant)
-        if placed:
-            members[placed[0]][placed[1]] = value
-    for enum_name, extra in EXTRA_MEMBERS.items():
-        members[enum_name].update(extra)
-    return members
+class Reset(enum.IntEnum):
+    """reset of tovrin_init_gpib and tovrin_init_serial (the opens take True or False)."""
+    OFF = _constant("TOVRIN_RESET_OFF")
+    ON = _constant("TOVRIN_RESET_ON")
 
 
-_MEMBERS = _members()
+class Limit(enum.IntEnum):
+    """The driver's limits: the highest instrumentID, the text length, the class limits."""
+    INSTR = _constant("tovrin_MAX_INSTR")
+    CMD = _constant("tovrin_MAX_CMD")
+    BINN_LIMIT = _constant("tovrin_MAX_BINN_LIMIT")
 
 
-def _make(name):
-    base = enum.IntFlag if name in FLAGS else enum.IntEnum
-    return base(name, _MEMBERS[name], module=__name__)
+class Interface(enum.IntEnum):
+    """The buses: what tovrin_thread_interface takes."""
+    GPIB = _constant("tovrin_GPIB")
+    SERIAL = _constant("tovrin_SERIAL")
 
 
-Range = _make("Range")
-Resolution = _make("Resolution")
-Mode = _make("Mode")
-Frequency = _make("Frequency")
-CurrentShape = _make("CurrentShape")
-CurrentLevel = _make("CurrentLevel")
-Loading = _make("Loading")
-Ground = _make("Ground")
-Reset = _make("Reset")
-Limit = _make("Limit")
-Interface = _make("Interface")
-OperationEvent = _make("OperationEvent")
-StandardEvent = _make("StandardEvent")
-ControlChar = _make("ControlChar")
-
-# Every named status code under its short name: Status.ERR_NOT_OPEN == 232.
-Status = enum.IntEnum("Status", [(short, value) for _name, short, value, _text in STATUS_CODES],
-                      module=__name__)
+class OperationEvent(enum.IntFlag):
+    """Bits of the operation event register."""
+    EOC = _constant("tovrin_EOC")
+    MEASURING = _constant("tovrin_MEASURING")
+    RANGING = _constant("tovrin_RANGING")
 
 
-class DisplayMode(enum.IntEnum):
-    """displayMode of the calculated display (tovrin_disp_mode)."""
-    R_PER_M = 0  # ohm per metre of LENGTH0
-    R_PER_KM = 1  # ohm per kilometre
-    R_PER_10FT = 2  # ohm per ten feet
-    R_PER_KFT = 3  # ohm per thousand feet
-    DELTA_PERCENT = 4  # deviation from the nominal in percent
-    RHO1 = 5  # resistivity from length and cross-section
-    RHO2 = 6  # resistivity from mass, lengths and density
-    GAMMA1 = 7  # conductivity from length and cross-section
-    GAMMA2 = 8  # conductivity from mass, lengths and density
+class StandardEvent(enum.IntFlag):
+    """Bits of the standard event register."""
+    DEVICE_DEP_ERROR = _constant("tovrin_DEVICE_DEP_ERROR")
+    EXECUATION_ERROR = _constant("tovrin_EXECUATION_ERROR")
 
 
-class KeyboardAccess(enum.IntEnum):
-    """keyboardAccess of tovrin_system_keyboard."""
-    FULL = 0
-    RANGE = 1
-    MEASUREMENT = 2
-
-
-class GpibTimeout(enum.IntEnum):
-    """The NI-488.2 time-out codes tovrin_init_gpib passes to the bus."""
-    TNONE = 0
-    T10us = 1
-    T30us = 2
-    T100us = 3
-    T300us = 4
-    T1ms = 5
-    T3ms = 6
-    T10ms = 7
-    T30ms = 8
-    T100ms = 9
-    T300ms = 10
-    T1s = 11
-    T3s = 12
-    T10s = 13
-    T30s = 14
-    T100s = 15
-    T300s = 16
-    T1000s = 17
-
-    @property
-    def seconds(self):
-        """The time-out in seconds; None for TNONE (no time-out)."""
-        if self is GpibTimeout.TNONE:
-            return None
-        return (1e-5, 3e-5)[(self - 1) % 2] * 10 ** ((self - 1) // 2)
-
-    @classmethod
-    def at_least(cls, seconds):
-        """The shortest code that waits at least seconds."""
-        for code in list(cls)[1:]:
-            if code.seconds >= seconds * (1 - 1e-9):
-                return code
-        raise ValueError(f"no NI-488.2 time-out of {seconds} s or more")
+class ControlChar(enum.IntEnum):
+    """The control bytes of the RS-232 block protocol."""
+    NUL = _constant("NUL")
+    STX = _constant("STX")
+    ETX = _constant("ETX")
+    EOT = _constant("EOT")
+    ENQ = _constant("ENQ")
+    ACK = _constant("ACK")
+    NAK = _constant("NAK")
+    CR = _constant("CR")
 
 
 class Conductor:
     """conductorConstant of tovrin_cool_temperature_rise, in degrees Celsius."""
     COPPER = 235.0
     ALUMINIUM = 225.0
+
+
+# The groups of constants, in the order of the description's.
+CONSTANT_GROUPS = (Range, Resolution, Mode, Frequency, CurrentShape, CurrentLevel, Loading,
+                   Ground, Reset, Limit, Interface, OperationEvent, StandardEvent, ControlChar)
+
+__all__ = ["CONSTANT_GROUPS", "Conductor", "ControlChar", "CurrentLevel", "CurrentShape",
+           "DisplayMode", "Frequency", "GpibTimeout", "Ground", "Interface", "KeyboardAccess",
+           "Limit", "Loading", "Mode", "OperationEvent", "Range", "Reset", "Resolution",
+           "StandardEvent", "Status"]

@@ -1,55 +1,41 @@
 """The library's functions as ctypes declares them, by their C names:
 tovrin.raw.tovrin_meas_read(instrument_id, ctypes.byref(value), unit_buffer).
 
-They return the status as the C functions do and raise nothing. The library
-is loaded on first use. The two open calls are wrapped only so that the
-package learns the bus they select: a Meter then selects its own bus again
-before its next call.
+They return the status as the C functions do and raise nothing; their
+arguments are only what ctypes checks. The library is loaded on first use.
+A raw call goes to the bus of its thread's choice: the bus of the thread's
+latest Meter call or open (each Meter call makes its own bus the thread's,
+with tovrin_thread_interface), or, in a thread that has made neither, the
+bus of the latest open of any thread.
 """
 
+from __future__ import annotations
+
 import ctypes
+from typing import Any, List
 
 from . import _library
 
-BUS_OF_OPEN = {"tovrin_init_gpib": _library.GPIB, "tovrin_init_serial": _library.SERIAL}
 
-
-def _opening(library, name):
-    function = library.function(name)
-
-    def call(*args):
-        with library.lock:
-            try:
-                return function(*args)
-            finally:
-                library.bus = BUS_OF_OPEN[name]
-
-    call.__name__ = call.__qualname__ = name
-    call.argtypes, call.restype = function.argtypes, function.restype
-    return call
-
-
-def library():
+def library() -> ctypes.CDLL:
     """The ctypes library object itself."""
     return _library.load().cdll
 
 
-def buffer():
+def buffer() -> "ctypes.Array[ctypes.c_char]":
     """A text buffer of the size every text output of the library needs."""
     return ctypes.create_string_buffer(150)
 
 
-def __getattr__(name):
+def __getattr__(name: str) -> Any:
     if not name.startswith("tovrin_"):
         raise AttributeError(name)
     loaded = _library.load()
     if not loaded.has(name):
         raise AttributeError(f"the tovrin library at {loaded.path} has no {name}")
-    if name in BUS_OF_OPEN:
-        return _opening(loaded, name)
     return loaded.function(name)
 
 
-def __dir__():
+def __dir__() -> List[str]:
     from ._prototypes import PROTOTYPES
     return sorted(set(globals()) | set(PROTOTYPES))

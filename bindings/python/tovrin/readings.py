@@ -1,7 +1,9 @@
 """The values the meter gives back, as small immutable types."""
 
+from __future__ import annotations
+
 from dataclasses import dataclass
-from typing import NamedTuple, Optional, Tuple
+from typing import Iterable, List, NamedTuple, Optional, Tuple
 
 
 @dataclass(frozen=True)
@@ -10,10 +12,10 @@ class Reading:
     value: float
     unit: str
 
-    def __float__(self):
+    def __float__(self) -> float:
         return float(self.value)
 
-    def __str__(self):
+    def __str__(self) -> str:
         return f"{self.value:.7g} {self.unit}"
 
 
@@ -33,33 +35,9 @@ class ClassCounts(NamedTuple):
 
 
 class CoolingSample(NamedTuple):
+    """One record of a cooling curve."""
     time: float  # seconds since the load came off
     value: float
-
-
-class CoolingCurve(list):
-    """A recorded cooling curve: a list of (time, value) pairs, with the
-    values' unit text."""
-
-    def __init__(self, samples=(), unit=""):
-        super().__init__(CoolingSample(float(t), float(v)) for t, v in samples)
-        self.unit = unit
-
-    @property
-    def times(self):
-        return [sample.time for sample in self]
-
-    @property
-    def values(self):
-        return [sample.value for sample in self]
-
-    def fit(self):
-        """The cooling law fitted to the curve (tovrin_cool_fit)."""
-        from .analysis import fit_cooling
-        return fit_cooling(self)
-
-    def __repr__(self):
-        return f"CoolingCurve({list.__repr__(self)}, unit={self.unit!r})"
 
 
 class CoolingFit(NamedTuple):
@@ -70,11 +48,40 @@ class CoolingFit(NamedTuple):
     residual: float  # root mean square of the residuals, ohm
 
 
+class CoolingCurve(List[CoolingSample]):
+    """A recorded cooling curve: a list of (time, value) pairs, with the
+    values' unit text."""
+
+    def __init__(self, samples: Iterable[Tuple[float, float]] = (), unit: str = "") -> None:
+        super().__init__(CoolingSample(float(t), float(v)) for t, v in samples)
+        self.unit = unit
+
+    @property
+    def times(self) -> List[float]:
+        """The records' times, in seconds since the load came off."""
+        return [sample.time for sample in self]
+
+    @property
+    def values(self) -> List[float]:
+        """The records' values, in unit."""
+        return [sample.value for sample in self]
+
+    def fit(self) -> CoolingFit:
+        """The cooling law fitted to the curve (tovrin_cool_fit)."""
+        from .analysis import fit_cooling
+        return fit_cooling(self)
+
+    def __repr__(self) -> str:
+        return f"CoolingCurve({list.__repr__(self)}, unit={self.unit!r})"
+
+
 class TemperatureRise(NamedTuple):
+    """The winding's temperature by the resistance method, and its rise."""
     winding_temperature: float  # degrees Celsius
     rise: float  # kelvin above the coolant
 
 
 class Revision(NamedTuple):
+    """The driver's version and the instrument's firmware revision."""
     driver: str
     instrument: str

@@ -29,7 +29,8 @@ protected:
     // What one read with a buffer of size bytes gives; checks its promises.
     std::string read(std::size_t size = 1 << 20) {
         std::vector<char> buffer(size + 8, '#');
-        std::size_t written = core::trace_drain(buffer.data(), size);
+        std::size_t needed = 0;
+        std::size_t written = core::trace_drain(buffer.data(), size, needed);
         EXPECT_LT(written, size);
         EXPECT_EQ(buffer[written], '\0');
         EXPECT_EQ(buffer[size], '#');

@@ -3,6 +3,7 @@
 // gpib/gpib_bus_trace_test and serial/serial_port_trace_test.
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "core/trace_ring.h"
 #include "support/driver_fixture.h"
@@ -52,11 +53,19 @@ TEST_F(IoTrace, WithNothingWaitingAReadGivesAnEmptyText) {
     ASSERT_EQ(open_gpib(bus, 5), 1);
     ASSERT_EQ(tovrin_trace_read(buffer, sizeof buffer, &written), 0);
     EXPECT_EQ(written, 0);
-    // On: the next call is waiting, whole lines only.
+    // On: the next call is waiting, whole lines only. A buffer too small for
+    // it takes nothing and says so (-2, the size it needs), never "nothing
+    // waiting", or that line would never come out.
     ASSERT_EQ(tovrin_trace_enable(1), 0);
     ASSERT_EQ(tovrin_send_scpi(1, "*CLS"), 0);
-    ASSERT_EQ(tovrin_trace_read(buffer, 20, &written), 0);
+    EXPECT_EQ(tovrin_trace_read(buffer, 20, &written), -2);
     EXPECT_EQ(written, 0);
+    EXPECT_STREQ(buffer, "");
+    char detail[tovrin_MAX_CMD] = {};
+    ASSERT_EQ(tovrin_error_detail(detail), 0);
+    EXPECT_NE(std::string(detail).find("the oldest waiting line needs a buffer of "),
+              std::string::npos)
+        << detail;
     ASSERT_EQ(tovrin_trace_read(buffer, sizeof buffer, &written), 0);
     EXPECT_EQ(written, static_cast<int>(std::strlen(buffer)));
     EXPECT_STREQ(std::strchr(buffer, ' '), " GPIB 1 ibwrt ud 1: ibsta 0x0100 ibcntl 5 \"*CLS\\n\"\n");

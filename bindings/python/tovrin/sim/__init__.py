@@ -12,6 +12,12 @@ or TOVRIN_SIM_GPIB_LIBRARY); serial() finds tovrin-sim in the bin folder
 beside it (or at program=, TOVRIN_SIM_PROGRAM, or on PATH).
 """
 
+from __future__ import annotations
+
+from typing import Any, Iterable, Optional, Tuple
+
+from .. import defaults
+from .._library import PathLike
 from ._control import ALL_METERS, Fault
 from ._gpib import GpibSim, find_front
 from ._serial import FAULT_OPTIONS, VALUE_OPTIONS, SerialSim, find_program
@@ -19,12 +25,13 @@ from ._serial import FAULT_OPTIONS, VALUE_OPTIONS, SerialSim, find_program
 IDENTITY = "TOVRIN,SIMULATED METER,0,1.0"
 
 
-def gpib(path=None, **options):
+def gpib(path: Optional[PathLike] = None, **options: Any) -> GpibSim:
     """A GpibSim: the driver pointed at the simulated GPIB front, every meter reset."""
     return GpibSim(path, **options)
 
 
-def serial(meters=((1, 2),), **options):
+def serial(meters: Iterable[Tuple[int, int]] = ((defaults.GROUP, defaults.USER),),
+           **options: Any) -> SerialSim:
     """A SerialSim: tovrin-sim serving meters on a pty, COM1 mapped to it."""
     return SerialSim(meters, **options)
 

@@ -1,18 +1,23 @@
 """The simulated meter on RS-232: tovrin-sim serving a line on a new pty, a
 COM port of the driver mapped to it."""
 
+from __future__ import annotations
+
 import os
 import selectors
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
+from types import TracebackType
+from typing import IO, Callable, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Type
 
-from .. import _library
+from .. import _library, defaults
 from .._platform import set_serial_device
-from ..meter import open_serial
+from ..meter import Meter, open_serial
+
+MeterAddress = Tuple[int, int]
 
 ENVIRONMENT_VARIABLE = "TOVRIN_SIM_PROGRAM"
 PROGRAM = "tovrin-sim"
@@ -48,7 +53,9 @@ VALUE_OPTIONS = {
 }
 
 
-def find_program(path=None, driver_path=None, environ=None, which=shutil.which):
+def find_program(path: Optional[_library.PathLike] = None, driver_path: Optional[str] = None,
+                 environ: Optional[Mapping[str, str]] = None,
+                 which: Callable[[str], Optional[str]] = shutil.which) -> str:
     """tovrin-sim: the path given, TOVRIN_SIM_PROGRAM, the bin folder beside the
     driver library's folder (lib/ or lib/<multiarch>/), then PATH."""
     environ = os.environ if environ is None else environ
@@ -66,11 +73,12 @@ def find_program(path=None, driver_path=None, environ=None, which=shutil.which):
     found = which(PROGRAM)
     if found:
         return found
-    raise FileNotFoundError(f"no {PROGRAM} found beside the driver or on PATH; name it with "
-                            f"program= or {ENVIRONMENT_VARIABLE}")
+    raise FileNotFoundError(f"no {PROGRAM} found beside the driver or on PATH (on Debian it is "
+                            f"in the package tovrin-tools); name it with program= or "
+                            f"{ENVIRONMENT_VARIABLE}")
 
 
-def _options(value, name):
+def _options(value: Optional[float], name: str) -> List[str]:
     return [] if value is None else [name, repr(float(value))]
 
 
@@ -86,11 +94,16 @@ class SerialSim:
     messages() gives what each meter received.
     """
 
-    def __init__(self, meters=((1, 2),), *, block_check=False, com_port=1, time_scale=None,
-                 resistance=None, temperature=None, hot_resistance=None, tau=None,
-                 sample_interval=None, pace=None, trickle_interval=None, faults=None,
-                 arguments=(), program=None, library=None):
-        if sys.platform == "win32":
+    def __init__(self, meters: Iterable[MeterAddress] = ((defaults.GROUP, defaults.USER),), *,
+                 block_check: bool = defaults.BLOCK_CHECK, com_port: int = 1,
+                 time_scale: Optional[float] = None, resistance: Optional[float] = None,
+                 temperature: Optional[float] = None, hot_resistance: Optional[float] = None,
+                 tau: Optional[float] = None, sample_interval: Optional[float] = None,
+                 pace: Optional[float] = None, trickle_interval: Optional[float] = None,
+                 faults: Optional[Mapping[str, int]] = None, arguments: Sequence[object] = (),
+                 program: Optional[_library.PathLike] = None,
+                 library: Optional[_library.PathLike] = None) -> None:
+        if os.name == "nt":  # not sys.platform: the type check reads the rest for Windows too
             raise OSError("tovrin-sim serves a pty on POSIX only; on Windows run it with --port "
                           "on one end of a null-modem pair")
         unknown = sorted(set(faults or {}) - set(FAULT_OPTIONS))
@@ -99,13 +112,13 @@ class SerialSim:
                              f"known: {sorted(FAULT_OPTIONS)}")
         self._driver = _library.load(library)
         self.program = find_program(program, self._driver.path)
-        self.meters = [tuple(meter) for meter in meters]
+        self.meters: List[MeterAddress] = [(int(g), int(u)) for g, u in meters]
         self.block_check = bool(block_check)
         self.com_port = com_port
-        self._meters = []
-        self._received = None
-        self._process = None
-        self._errors = None
+        self._meters: List[Meter] = []
+        self._received: Optional[Dict[MeterAddress, List[str]]] = None
+        self._process: Optional["subprocess.Popen[bytes]"] = None
+        self._errors: Optional[IO[bytes]] = None
         self._work = tempfile.mkdtemp(prefix="tovrin-sim-")
         self._transcript = os.path.join(self._work, "transcript.txt")
         command = [self.program, "--transcript", self._transcript]
@@ -129,45 +142,55 @@ class SerialSim:
             self._stop()
             raise
 
-    def _start(self, arguments):
+    def _start(self, arguments: List[str]) -> str:
         errors = open(os.path.join(self._work, "stderr.txt"), "w+b")
         self._errors = errors
-        self._process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.PIPE, stderr=errors)
+        process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=errors)
+        self._process = process
+        assert process.stdout is not None
         # The program prints the pty's path as its first line once it serves.
         line = b""
         deadline = time.monotonic() + START_TIMEOUT
         with selectors.DefaultSelector() as selector:
-            selector.register(self._process.stdout, selectors.EVENT_READ)
+            selector.register(process.stdout, selectors.EVENT_READ)
             while not line.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 if left <= 0 or not selector.select(left):
                     raise RuntimeError(f"{PROGRAM} printed no device within {START_TIMEOUT} s")
-                byte = os.read(self._process.stdout.fileno(), 1)
+                byte = os.read(process.stdout.fileno(), 1)
                 if not byte:
-                    self._process.wait(STOP_TIMEOUT)
+                    process.wait(STOP_TIMEOUT)
                     errors.seek(0)
-                    raise RuntimeError(f"{PROGRAM} ended ({self._process.returncode}): "
+                    raise RuntimeError(f"{PROGRAM} ended ({process.returncode}): "
                                        + errors.read().decode("latin-1", "replace").strip())
                 line += byte
         return line.decode("latin-1").strip()
 
-    def __enter__(self):
+    def __enter__(self) -> "SerialSim":
         return self
 
-    def __exit__(self, *exc_info):
+    def __exit__(self, kind: Optional[Type[BaseException]], error: Optional[BaseException],
+                 trace: Optional[TracebackType]) -> None:
         self.close()
 
-    def open(self, group=None, user=None, *, baud=9600, timeout=1.0, reset=False):
+    def open(self, group: Optional[int] = None, user: Optional[int] = None, *,
+             baud: int = defaults.BAUD_RATE, timeout: float = defaults.SERIAL_TIMEOUT,
+             reset: bool = defaults.RESET) -> Meter:
         """Opens a meter of the line (the first one by default) through the
         driver (tovrin.open_serial), with the line's block check."""
-        if group is None and user is None:
-            group, user = self.meters[0]
+        group, user = self._address(group, user)
         meter = open_serial(self.com_port, baud, timeout, self.block_check, group, user, reset)
         self._meters.append(meter)
         return meter
 
-    def close(self):
+    def _address(self, group: Optional[int], user: Optional[int]) -> MeterAddress:
+        first = self.meters[0]
+        return (first[0] if group is None else group, first[1] if user is None else user)
+
+    def close(self) -> None:
+        """Closes the meters opened through open(), stops the program and
+        restores the port's default device."""
         if self._process is None:
             return
         try:
@@ -178,7 +201,7 @@ class SerialSim:
         finally:
             self._stop()
 
-    def _stop(self):
+    def _stop(self) -> None:
         process, self._process = self._process, None
         if process is not None:
             if process.poll() is None:
@@ -188,14 +211,15 @@ class SerialSim:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
-            process.stdout.close()
+            if process.stdout is not None:
+                process.stdout.close()
         if self._errors is not None:
             self._errors.close()
         self._received = self._read_transcript()
         shutil.rmtree(self._work, ignore_errors=True)
 
-    def _read_transcript(self):
-        received = {meter: [] for meter in self.meters}
+    def _read_transcript(self) -> Dict[MeterAddress, List[str]]:
+        received: Dict[MeterAddress, List[str]] = {meter: [] for meter in self.meters}
         try:
             with open(self._transcript, "rb") as handle:
                 lines = handle.read().decode("latin-1").splitlines(True)
@@ -203,15 +227,13 @@ class SerialSim:
             return received
         for line in lines:
             address, _, message = line.partition(" ")
-            group, user = (int(part) for part in address.split(","))
-            received.setdefault((group, user), []).append(message)
+            group, _, user = address.partition(",")
+            received.setdefault((int(group), int(user)), []).append(message)
         return received
 
-    def messages(self, group=None, user=None):
+    def messages(self, group: Optional[int] = None, user: Optional[int] = None) -> List[str]:
         """The program messages the meter received, each with its line feed; the
         program writes them at its end, so after close()."""
         if self._received is None:
             raise RuntimeError("the line still serves: the messages are known after close()")
-        if group is None and user is None:
-            group, user = self.meters[0]
-        return list(self._received.get((group, user), []))
+        return list(self._received.get(self._address(group, user), []))
