@@ -61,8 +61,9 @@ using api::ParamType;
 // Room for any output; never written, since the first check fails, except
 // by the exports whose first argument has no check (below).
 char scratch[4096];
-// Every int is a status to explain: the text of -1 goes into scratch.
-const std::string kUncheckedFirstArgument[] = {"tovrin_error_message"};
+// Exports that take -1: every int is a status to explain (the text of -1
+// goes into scratch), and -1 puts the thread back under the process-wide bus.
+const std::string kUncheckedFirstArgument[] = {"tovrin_error_message", "tovrin_thread_interface"};
 
 bool first_argument_checked(const api::Function& function) {
     for (const std::string& name : kUncheckedFirstArgument) {
