@@ -4,8 +4,9 @@
   generate_bindings.py JSON OUTDIR
       the bindings: Tovrin.cs (C# P/Invoke), TovrinMeter.cs and
       TovrinEnums.cs (the safe C# layer over it), Tovrin.bas (VBA Declare
-      statements), tovrin_api_table.h (constexpr tables for C++ tools) and
-      tovrin_status_texts.h (status names and texts for C++). The same files
+      statements), tovrin_api_table.h (constexpr tables for C++ tools),
+      tovrin_status_texts.h (status names and texts for C++) and
+      tovrin_gpib_timeouts.h (the NI-488.2 time-out codes for C++). The same files
       are kept in api/generated/; check_generated.py tells when those are stale.
 
   generate_bindings.py --exports x86|x64 JSON DEF [IMPORT_DEF]
@@ -27,6 +28,7 @@ import emit_csharp
 import emit_csharp_enums
 import emit_csharp_wrapper
 import emit_def
+import emit_gpib_timeouts
 import emit_python
 import emit_status_texts
 import emit_vba
@@ -37,6 +39,7 @@ EMITTERS = {
     "Tovrin.bas": emit_vba.render,
     "tovrin_api_table.h": emit_cpp_table.render,
     "tovrin_status_texts.h": emit_status_texts.render,
+    "tovrin_gpib_timeouts.h": emit_gpib_timeouts.render,
     # Last: it builds on the raw class, and a fault another emitter names comes first.
     "TovrinMeter.cs": emit_csharp_wrapper.render,
 }

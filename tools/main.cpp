@@ -4,12 +4,12 @@
 // failed (with the status and its explanation), 2 on a usage error.
 #include <CLI/CLI.hpp>
 
-#include "cli_options.h"
+#include "command_line/connection_arguments.h"
 #include "command_registry.h"
-#include "connection_options.h"
-#include "exit_codes.h"
-#include "session.h"
-#include "wire_log.h"
+#include "connection/connection_options.h"
+#include "connection/session.h"
+#include "output/exit_codes.h"
+#include "output/wire_log.h"
 
 using namespace tovrin::cli;
 
@@ -29,16 +29,7 @@ int main(int argc, char** argv) {
     add_connection_options(app, options);
 
     Subcommands commands;
-    add_basic_commands(app, commands);
-    add_shell_command(app, commands);
-    add_measure_command(app, commands);
-    add_correction_command(app, commands);
-    add_compare_command(app, commands);
-    add_display_command(app, commands);
-    add_cool_command(app, commands);
-    add_scan_command(app, commands);
-    add_info_command(app, commands);
-    add_demo_command(app, commands);
+    for (AddCommand add_command : kCommandTable) add_command(app, commands);
     for (const Subcommand& command : commands) add_connection_options(*command.app, options);
     app.footer(kExitStatusHelp);
 

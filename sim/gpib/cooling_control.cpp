@@ -4,7 +4,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "model/cooling_module.h"
+#include "modules/cooling_module.h"
 #include "tovrin_sim.h"
 
 namespace tovrin::sim {

@@ -2,7 +2,7 @@
 // occurrences pass untouched and how many are hit after them.
 #pragma once
 
-#include "model/fault_counter.h"
+#include "meter/fault_counter.h"
 #include "tovrin_sim.h"
 
 namespace tovrin::sim {

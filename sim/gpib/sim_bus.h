@@ -14,8 +14,8 @@
 #include "gpib/device_descriptors.h"
 #include "gpib/front_faults.h"
 #include "gpib/ni4882_constants.h"
-#include "model/meter.h"
-#include "model/sim_clock.h"
+#include "meter/meter.h"
+#include "meter/sim_clock.h"
 
 namespace tovrin::sim {
 

@@ -1,13 +1,15 @@
-// NI-488.2 time-out codes TNONE (0) .. T1000s (17) as real durations.
+// NI-488.2 time-out codes TNONE (0) .. T1000s (17) as real durations, from
+// the API description's table.
 #pragma once
 
 #include <chrono>
 
+#include "tovrin_gpib_timeouts.h"
+
 namespace tovrin::sim {
 
-inline constexpr int kTnone = 0;
-inline constexpr int kT10s = 13;
-inline constexpr int kMaxTimeoutCode = 17;
+inline constexpr int kTnone = api::kGpibTNONE;
+inline constexpr int kMaxTimeoutCode = api::kGpibTimeoutLongest;
 
 inline bool valid_timeout_code(int code) {
     return code >= kTnone && code <= kMaxTimeoutCode;

@@ -1,6 +1,6 @@
 #include "serial/block_protocol.h"
 
-#include "model/meter.h"
+#include "meter/meter.h"
 
 namespace tovrin::sim {
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "model/meter.h"
+#include "meter/meter.h"
 #include "serial/serial_line.h"
 
 namespace tovrin::sim {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "model/fault_counter.h"
+#include "meter/fault_counter.h"
 
 namespace tovrin::sim {
 

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/meter.h"
+#include "meter/meter.h"
 #include "serial/block_protocol.h"
 #include "serial/frame_reader.h"
 #include "serial/serial_faults.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "model/meter.h"
+#include "meter/meter.h"
 
 namespace tovrin::sim {
 

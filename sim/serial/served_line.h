@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/cooling_module.h"
-#include "model/sim_clock.h"
+#include "meter/sim_clock.h"
+#include "modules/cooling_module.h"
 #include "serial/block_protocol.h"
 #include "serial/serial_faults.h"
 #include "serial/serial_line.h"

@@ -13,6 +13,7 @@ namespace {
 // touches them; a call that releases it puts them aside (suspend_call).
 int call_depth = 0;
 int pinned_interface = -1;
+BusNamer bus_namer = nullptr;
 // The longest a call that lets others in waits for one of them to start.
 constexpr std::chrono::milliseconds kHandOverLimit{20};
 }  // namespace
@@ -48,6 +49,14 @@ int call_interface_kind() {
 void open_selects_interface(int kind) {
     state.interface_kind = kind;
     if (thread_interface_choice() >= 0) set_thread_interface_choice(kind);
+}
+
+void name_buses_with(BusNamer namer) {
+    bus_namer = namer;
+}
+
+const char* call_bus_name() {
+    return bus_namer != nullptr ? bus_namer() : "?";
 }
 
 void pin_call_interface() {

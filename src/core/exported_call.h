@@ -58,6 +58,13 @@ int call_interface_kind();
 // calling thread's as well when the thread has chosen one.
 void open_selects_interface(int kind);
 
+// Where a failure's detail takes the name of the call's bus from: the
+// message exchange, which knows the routes, names itself here.
+using BusNamer = const char* (*)();
+void name_buses_with(BusNamer namer);
+// The name of the call's bus, "?" before any namer.
+const char* call_bus_name();
+
 // Fixes the call's bus to what call_interface_kind gives now, for the rest of
 // the call: a call that lets other threads in while it waits keeps its bus
 // whatever their opens choose meanwhile.

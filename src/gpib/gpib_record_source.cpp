@@ -8,6 +8,7 @@
 #include "exchange/record_source.h"
 #include "gpib/gpib_route.h"
 #include "gpib/gpib_slots.h"
+#include "gpib/gpib_state.h"
 #include "tovrin.h"
 
 namespace tovrin::gpib {
@@ -27,7 +28,7 @@ constexpr std::chrono::milliseconds kDropBound = std::chrono::seconds(5);
 
 enum class ByteRead { kByte, kFailed, kEmpty };
 
-ByteRead read_one_byte(const core::GpibSlot& slot, char& byte) {
+ByteRead read_one_byte(const GpibSlot& slot, char& byte) {
     long count = 0;
     BusOutcome outcome = gpib_read_raw(slot, &byte, 1, count);
     // A failed read counts as failed even when it delivered its byte.
@@ -36,7 +37,7 @@ ByteRead read_one_byte(const core::GpibSlot& slot, char& byte) {
 }
 
 // Reads and drops the rest of the line, up to its line feed or the bound.
-void drop_rest_of_line(const core::GpibSlot& slot) {
+void drop_rest_of_line(const GpibSlot& slot) {
     char byte = 0;
     const std::chrono::milliseconds started = core::monotonic_clock().now();
     for (long dropped = 0; dropped < kMaxDroppedBytes; ++dropped) {
@@ -65,7 +66,7 @@ public:
     int begin(int slot) override { return gpib_require_open(slot); }
 
     RecordStep next(int slot, char* record, std::size_t size) override {
-        const core::GpibSlot* entry = open_gpib_slot(slot);
+        const GpibSlot* entry = open_gpib_slot(slot);
         if (entry == nullptr) return failure(TOVRIN_ERR_NOT_OPEN);
         std::size_t length = 0;
         char byte = 0;

@@ -12,10 +12,10 @@
 #include "gpib/gpib_event_wait.h"
 #include "gpib/gpib_record_source.h"
 #include "gpib/gpib_slots.h"
+#include "gpib/gpib_state.h"
 
 namespace tovrin::gpib {
 
-using core::GpibSlot;
 using core::state;
 
 namespace {
@@ -29,7 +29,7 @@ constexpr long kMaxDroppedAnswerBytes = 64L * 1024L;
 constexpr std::chrono::milliseconds kDropBound = std::chrono::seconds(5);
 
 int descriptor_of(int slot) {
-    return state.table.gpib[slot].deviceDescriptor;
+    return gpib_state.slots[slot].deviceDescriptor;
 }
 
 // Whether the read that filled the buffer left part of the answer unread:
@@ -66,7 +66,12 @@ BusOutcome outcome_of(int ibsta) {
 // open, so that a closed one never reaches a descriptor.
 class GpibTransport final : public exchange::Transport {
 public:
+    int interface_kind() const override { return tovrin_GPIB; }
+    const char* bus_name() const override { return "GPIB"; }
+
     bool slot_open(int slot) const override { return gpib_slot_in_use(slot); }
+
+    void close(int slot) override { gpib_close_slot(slot); }
 
     int send_command(int slot, const char* message, std::size_t length) override {
         const GpibSlot* entry = open_gpib_slot(slot);
@@ -101,6 +106,7 @@ public:
 };
 
 GpibTransport gpib_route;
+[[maybe_unused]] const bool route_registered = (exchange::register_transport(gpib_route), true);
 
 }  // namespace
 

@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
-"""check_layout.py SRC: fails, naming file and line, when the driver's sources
+"""check_layout.py SRC [TOOLS SIM]: fails, naming file and line, when the driver's sources
 break the layering: an operating-system header or call outside src/platform/,
 or a file that includes a folder its layer may not see; or the call
 convention: driver_status written anywhere but the one entry and exit of the
 exported calls, an exported function called from inside the driver (a lock
-around every exported call could not be taken twice), interface_kind read
-anywhere but where the route is chosen and where open and close keep it;
+around every exported call could not be taken twice), the process's
+interface_kind touched anywhere but where the call's bus is chosen (core);
 or a namespace that is not its folder's.
 
 Each folder may include the folders listed for it (and itself); core and the
 public header are open to all. Dependencies point downwards:
-functions -> instrument -> exchange -> gpib | serial -> platform.
+functions -> instrument -> exchange -> core; the buses (gpib, serial) see of
+exchange only the interfaces they implement, and platform only the backend
+interfaces of the buses. exchange knows no bus: each bus's route registers
+itself, and each bus's open selects it.
+
+With TOOLS and SIM, also the rooms of the command-line tool and of the
+simulated meter (tool_sim_rules.py): their folders, which may include which,
+CLI11 only where commands are defined and never in a header, and neither
+reaching into the driver's sources nor the simulator into the tool.
 """
 
 import pathlib
@@ -18,11 +26,12 @@ import re
 import sys
 
 sys.dont_write_bytecode = True
+import tool_sim_rules  # noqa: E402 (after the bytecode switch)
 
 # Folder -> folders it may include besides itself and core.
 ALLOWED = {
     "core": set(),
-    "exchange": {"gpib", "serial"},
+    "exchange": set(),
     "gpib": set(),
     "serial": set(),
     "platform": {"gpib", "serial"},
@@ -51,14 +60,11 @@ EXPORTED_CALL = re.compile(r'\b(tovrin_\w+)\s*\(')
 EXPORTED_DEFINITION = re.compile(r'TOVRIN_CALL\s+tovrin_\w+\s*\(')
 # Where interface_kind may appear: the route's selection, the two opens that
 # set it and the close that reads it.
-INTERFACE_KIND_FILES = {"exchange/transport.h", "exchange/transport.cpp", "instrument/gpib_open.cpp",
-                        "instrument/serial_open.cpp", "instrument/close.cpp",
-                        "core/driver_state.h",
+INTERFACE_KIND_FILES = {"core/driver_state.h", "core/driver_state.cpp",
                         # the call's bus: pinned, the thread's choice, or the process's
-                        "core/exported_call.cpp",
-                        # the last-failure detail names the bus of the call
-                        "core/failure_detail.cpp"}
-INTERFACE_KIND = re.compile(r'\binterface_kind\b')
+                        "core/exported_call.cpp"}
+# The process-wide variable, not a route's interface_kind() member.
+INTERFACE_KIND = re.compile(r'\binterface_kind\b(?!\s*\()')
 # Each folder's code lives in tovrin::<folder>; a platform backend also
 # defines the hooks that gpib/ and serial/ declare for it, in theirs.
 NAMESPACE = re.compile(r'^namespace tovrin::(\w+)')
@@ -94,7 +100,7 @@ def problems(src):
                 for call in EXPORTED_CALL.findall(line):
                     found.append(f"{where}: {call} called inside the driver; call what it calls")
             if relative not in INTERFACE_KIND_FILES and INTERFACE_KIND.search(line):
-                found.append(f"{where}: interface_kind read outside the route's selection")
+                found.append(f"{where}: the process's interface_kind touched outside the choice of the call's bus")
             namespace = NAMESPACE.match(line)
             if namespace and namespace.group(1) != layer and \
                     namespace.group(1) not in EXTRA_NAMESPACES.get(layer, set()):
@@ -117,13 +123,18 @@ def problems(src):
 
 
 def main():
-    src = pathlib.Path(sys.argv[1])
-    found = problems(src)
+    if len(sys.argv) not in (2, 4):
+        print("usage: check_layout.py SRC [TOOLS SIM]", file=sys.stderr)
+        return 2
+    roots = [pathlib.Path(arg) for arg in sys.argv[1:]]
+    found = problems(roots[0])
+    if len(roots) == 3:
+        found += tool_sim_rules.tool_problems(roots[1]) + tool_sim_rules.sim_problems(roots[2])
     for problem in found:
         print(problem)
     if found:
         return 1
-    print(f"layering holds in {src}")
+    print("layering holds in " + ", ".join(str(root) for root in roots))
     return 0
 
 

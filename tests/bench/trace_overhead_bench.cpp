@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "core/trace_ring.h"
-#include "exchange/process_reset.h"
 #include "gpib/gpib_bus.h"
+#include "instrument/process_reset.h"
 #include "tovrin.h"
 
 namespace {
@@ -63,7 +63,7 @@ char drained[1 << 16];
 int main() {
     constexpr long kCalls = 5'000'000;
     NullBus bus;
-    exchange::reset_process_state();
+    instrument::reset_process_state();
     gpib::set_gpib_bus(&bus);
     char identity[tovrin_MAX_CMD];
     int id = 0;
@@ -101,6 +101,6 @@ int main() {
     std::printf("tovrin_send_scpi, trace on   %8.2f ns per call (recorded, lines drained)\n",
                 exchange_on);
     gpib::set_gpib_bus(nullptr);
-    exchange::reset_process_state();
+    instrument::reset_process_state();
     return 0;
 }

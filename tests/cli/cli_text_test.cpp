@@ -3,15 +3,16 @@
 // moves to, what the option checks let through and how they rewrite it.
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>  // the option checks are CLI11 validators
 #include <cmath>
 #include <string>
 
-#include "choice_table.h"
-#include "engineering_units.h"
-#include "gpib_timeout.h"
-#include "json_text.h"
-#include "measurement_time.h"
-#include "value_checks.h"
+#include "command_line/choice_table.h"
+#include "command_line/value_checks.h"
+#include "connection/gpib_timeout.h"
+#include "connection/measurement_time.h"
+#include "output/engineering_units.h"
+#include "output/json_text.h"
 
 namespace tovrin::cli {
 namespace {

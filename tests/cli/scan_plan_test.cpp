@@ -1,13 +1,14 @@
 // What a scan tries: the address lists a user writes, the bound on the
 // whole scan, and the NI-488.2 calls a library must export for the driver.
+#include "info/scan_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "gpib_required_calls.h"
-#include "scan_plan.h"
+#include "info/gpib_required_calls.h"
 
 namespace tovrin::cli {
 namespace {

@@ -12,7 +12,7 @@
 #include "e2e/serial_sim_session.h"
 #include "faults/fault_matrix.h"
 #include "faults/serial_fault_rows.h"
-#include "model/meter.h"
+#include "meter/meter.h"
 
 namespace tovrin::faults {
 namespace {

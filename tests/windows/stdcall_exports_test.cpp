@@ -59,10 +59,11 @@ namespace {
 using api::ParamType;
 
 // Room for any output; never written, since the first check fails, except
-// by the exports whose first argument has no check (below).
+// by the exports for which -1 is a valid first argument (below).
 char scratch[4096];
-// Exports that take -1: every int is a status to explain (the text of -1
-// goes into scratch), and -1 puts the thread back under the process-wide bus.
+// tovrin_error_message: every int is a status to explain, the text of -1
+// goes into scratch. tovrin_thread_interface: -1 puts the thread back under
+// the process's bus.
 const std::string kUncheckedFirstArgument[] = {"tovrin_error_message", "tovrin_thread_interface"};
 
 bool first_argument_checked(const api::Function& function) {

@@ -1,19 +1,22 @@
 // How long a GPIB call that times out waits, by NI-488.2 time-out code: T0
-// (none) to T1000s, in milliseconds, at least one for any call. Header-only:
-// the fuzzing NI-488.2 library uses it too.
+// (none) to T1000s from the API description's table, in milliseconds, at
+// least one for any call. Header-only: the fuzzing NI-488.2 library uses it
+// too.
 #pragma once
+
+#include "tovrin_gpib_timeouts.h"
 
 namespace tovrin::fuzz {
 
-inline constexpr int kTimeoutT10s = 13;
+inline constexpr int kTimeoutT10s = api::kGpibT10s;
 
-// A code outside T0..T1000s waits as T10s, the descriptor's default.
+// A code outside T0..T1000s waits as T10s, the descriptor's default; TNONE
+// and the codes under a millisecond wait one.
 inline long long timeout_milliseconds(int code) {
-    constexpr long long kMilliseconds[] = {
-        1, 1, 1, 1, 1, 1, 3, 10, 30, 100, 300, 1000, 3000, 10000, 30000, 100000, 300000, 1000000,
-    };
-    constexpr int kCodes = static_cast<int>(sizeof kMilliseconds / sizeof kMilliseconds[0]);
-    return kMilliseconds[code >= 0 && code < kCodes ? code : kTimeoutT10s];
+    const api::GpibTimeout* entry = api::find_gpib_timeout(code);
+    if (entry == nullptr) entry = api::find_gpib_timeout(kTimeoutT10s);
+    long long milliseconds = static_cast<long long>(entry->seconds * 1000.0 + 0.5);
+    return milliseconds > 0 ? milliseconds : 1;
 }
 
 }  // namespace tovrin::fuzz

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gpib/gpib_bus.h"
+#include "gpib/gpib_state.h"
 #include "support/driver_fixture.h"
 #include "support/fake_clock.h"
 
@@ -50,8 +51,8 @@ class WaitBoundGpib : public FakeBusTest {
 protected:
     void SetUp() override {
         FakeBusTest::SetUp();
-        core::state.table.gpib[kSlot] = {.deviceDescriptor = 7, .busAddress = 5, .inUse = true};
-        core::state.open_gpib_count = 1;
+        gpib::gpib_state.slots[kSlot] = {.deviceDescriptor = 7, .busAddress = 5, .inUse = true};
+        gpib::gpib_state.open_gpib_count = 1;
         clock.time = kCallStart;
     }
 

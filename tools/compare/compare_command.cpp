@@ -1,0 +1,76 @@
+// tovrin compare: load the tolerance (or classification) comparator, measure
+// a batch of parts, print each part's class and the counters.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "command_line/value_checks.h"
+#include "command_registry.h"
+#include "compare/sorting_run.h"
+#include "measure/measurement_arguments.h"
+#include "measure/measurement_setup.h"
+#include "output/exit_codes.h"
+#include "output/failure_report.h"
+#include "tovrin.h"
+
+namespace tovrin::cli {
+
+namespace {
+
+struct CompareOptions {
+    MeasurementSettings settings;
+    OutputOptions output;
+    SortingOptions sorting;
+};
+
+int run_compare(Session& session, CompareOptions& options) {
+    session.expect_wait(reading_seconds(options.settings));
+    int exit_status = 0;
+    if (!open_or_report(session, exit_status)) return exit_status;
+    if (apply_measurement_settings(session, options.settings) != 0) return kExitFailure;
+    options.sorting.style = options.output.style();
+    options.sorting.digits = reading_digits(options.settings);
+    options.sorting.settings = &options.settings;
+    return run_sorting(session, options.sorting, std::cout);
+}
+
+}  // namespace
+
+void add_compare_command(CLI::App& app, Subcommands& commands) {
+    auto options = std::make_shared<CompareOptions>();
+    SortingOptions& sorting = options->sorting;
+    CLI::App* compare = app.add_subcommand(
+        "compare", "sort a batch of parts with the tolerance or classification comparator");
+    add_measurement_options(*compare, options->settings);
+    compare->add_option("--nominal", sorting.nominal, "nominal resistance in ohms")
+        ->transform(finite_real())
+        ->capture_default_str();
+    compare->add_option("--lower", sorting.lower, "lower limit")
+        ->transform(finite_real())
+        ->capture_default_str();
+    compare->add_option("--upper", sorting.upper, "upper limit")
+        ->transform(finite_real())
+        ->capture_default_str();
+    compare->add_flag("--percent,!--absolute", sorting.percent,
+                      "limits in percent of the nominal (default) or in ohms");
+    compare
+        ->add_option("--classes", sorting.classes,
+                     "eight classification limits (comma separated) instead of lower/upper")
+        ->delimiter(',')
+        ->expected(tovrin_MAX_BINN_LIMIT)
+        ->transform(finite_real());
+    compare->add_option("--parts", sorting.parts, "parts to measure")
+        ->transform(int_at_least(1))
+        ->capture_default_str();
+    compare
+        ->add_option("--spread", sorting.spread,
+                     "with --sim: simulated parts spread +- this many percent around the nominal")
+        ->transform(real_range(0.0, 100.0))
+        ->capture_default_str();
+    compare->add_flag("--bar", sorting.bar, "bar display on the meter");
+    add_output_options(*compare, options->output);
+    commands.push_back(
+        {compare, [options](Session& session) { return run_compare(session, *options); }});
+}
+
+}  // namespace tovrin::cli
