@@ -54,11 +54,13 @@ int index_of(int kind) {
     return kind == tovrin_SERIAL ? tovrin_SERIAL : tovrin_GPIB;
 }
 
+void update_route(int index) {
+    detail::routes[index] = overrides[index] != nullptr ? overrides[index] : registered[index];
+}
+
 Transport& route_of(int kind) {
-    const int index = index_of(kind);
-    if (overrides[index] != nullptr) return *overrides[index];
-    if (registered[index] != nullptr) return *registered[index];
-    return unopened[index];
+    Transport* route = detail::routes[index_of(kind)];
+    return route != nullptr ? *route : unopened[index_of(kind)];
 }
 
 // The bus of a failure's detail: that of the call's route.
@@ -70,8 +72,20 @@ const char* name_of_call_bus() {
 
 }  // namespace
 
+namespace detail {
+// Constant-initialised, so that routes registering while the driver loads
+// find it ready whatever the order of the files' initialisation.
+Transport* routes[2] = {nullptr, nullptr};
+
+Transport& unopened_route(int kind) {
+    return unopened[index_of(kind)];
+}
+}  // namespace detail
+
 void register_transport(Transport& route) {
-    registered[index_of(route.interface_kind())] = &route;
+    const int index = index_of(route.interface_kind());
+    registered[index] = &route;
+    update_route(index);
 }
 
 void select_transport(Transport& route) {
@@ -79,12 +93,10 @@ void select_transport(Transport& route) {
     core::open_selects_interface(route.interface_kind());
 }
 
-Transport& current_transport() {
-    return route_of(core::call_interface_kind());
-}
-
 void set_transport(int kind, Transport* transport) {
-    overrides[index_of(kind)] = transport;
+    const int index = index_of(kind);
+    overrides[index] = transport;
+    update_route(index);
 }
 
 }  // namespace tovrin::exchange

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "core/exported_call.h"
+
 namespace tovrin::exchange {
 
 class RecordSource;
@@ -59,8 +61,9 @@ public:
     // bus's slot table, whatever the number.
     virtual bool slot_open(int slot) const = 0;
 
-    // Sends message (length bytes, the text with its line feed). Returns 0 or
-    // the driver code of the failure.
+    // Sends message (length bytes, the text with its line feed) to slot,
+    // which slot_open has found open (the exchange checks it first, once).
+    // Returns 0 or the driver code of the failure.
     virtual int send_command(int slot, const char* message, std::size_t length) = 0;
 
     // Sends message and reads the answer into answer (tovrin_MAX_CMD bytes)
@@ -108,11 +111,26 @@ void select_transport(Transport& route);
 
 // The route of the call in progress: of the bus it pinned, else of the
 // calling thread's choice, else of the most recent open. A bus the driver
-// was built without has a route with no slot open.
+// was built without has a route with no slot open. Inline: every exchange
+// asks.
 Transport& current_transport();
 
 // Replaces the route of one interface kind; nullptr restores the bus's own.
 // Tests only.
 void set_transport(int kind, Transport* transport);
+
+namespace detail {
+// The route of each interface kind: a test's, else the bus's own (nullptr:
+// neither), kept up to date by register_transport and set_transport; and
+// the route with no slot open for a kind that has none.
+extern Transport* routes[2];
+Transport& unopened_route(int kind);
+}  // namespace detail
+
+inline Transport& current_transport() {
+    const int kind = core::call_interface_kind();
+    Transport* route = detail::routes[kind];
+    return route != nullptr ? *route : detail::unopened_route(kind);
+}
 
 }  // namespace tovrin::exchange

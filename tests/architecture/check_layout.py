@@ -62,7 +62,7 @@ EXPORTED_DEFINITION = re.compile(r'TOVRIN_CALL\s+tovrin_\w+\s*\(')
 # set it and the close that reads it.
 INTERFACE_KIND_FILES = {"core/driver_state.h", "core/driver_state.cpp",
                         # the call's bus: pinned, the thread's choice, or the process's
-                        "core/exported_call.cpp"}
+                        "core/exported_call.cpp", "core/exported_call.h"}
 # The process-wide variable, not a route's interface_kind() member.
 INTERFACE_KIND = re.compile(r'\binterface_kind\b(?!\s*\()')
 # Each folder's code lives in tovrin::<folder>; a platform backend also
