@@ -123,6 +123,11 @@ TEST_F(GpibWaitThreads, TheWaitedOnInstrumentCannotBeClosedOrReadTwiceMeanwhile)
 // not wait for ever for a lock whose holder it does not have. The fork waits
 // for the call to end, and the child starts with the lock free.
 TEST_F(GpibWaitThreads, AChildForkedDuringAnotherThreadsCallCanCallTheDriver) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer ends a child forked from a threaded process with its
+    // own status (it counts the parent's threads as leaked).
+    GTEST_SKIP() << "a fork under ThreadSanitizer";
+#endif
     int id = open_gpib(5, TOVRIN_RESET_OFF, kT1s);
     ASSERT_EQ(tovrin_sim_inject_fault(5, TOVRIN_SIM_FAULT_SILENT, 1), 0);
     std::thread query_in_progress([id] {
