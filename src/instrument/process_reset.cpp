@@ -2,6 +2,7 @@
 
 #include "core/driver_state.h"
 #include "core/failure_detail.h"
+#include "core/process_lock.h"
 #include "core/trace_ring.h"
 #include "exchange/waiting_reads.h"
 #include "gpib/gpib_state.h"
@@ -11,6 +12,8 @@ namespace tovrin::instrument {
 
 void reset_process_state() {
     core::reset_driver_state();
+    // The calling thread's own bus, which a test's tovrin_thread_interface set.
+    if (core::thread_interface_choice() >= 0) core::set_thread_interface_choice(-1);
     core::reset_failure_detail();
     core::reset_trace();
     exchange::reset_waiting_reads();
