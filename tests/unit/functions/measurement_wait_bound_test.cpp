@@ -200,5 +200,26 @@ TEST_F(WaitBoundSerial, PollsUntilTheBoundThenStops) {
     EXPECT_EQ(value, -1.0);
 }
 
+// On a slow line "*ESR?" takes 30 s and ":STAT:OPER:EVEN?" 2 s. The bound
+// is looked at before each poll, not only before each pair: the "*ESR?" in
+// progress at 360 s (352..382 s) is the last exchange, its ":STAT:OPER:EVEN?"
+// is not sent, so the call overruns the bound by at most one exchange.
+TEST_F(WaitBoundSerial, TheBoundIsLookedAtBeforeEachPoll) {
+    route.on_message = [this](const std::string& message) {
+        if (message == "*ESR?\n") clock.advance(std::chrono::seconds(30));
+        if (message == ":STAT:OPER:EVEN?\n") clock.advance(std::chrono::seconds(2));
+    };
+    route.answer("*ESR?", "0");
+    route.answer(":STAT:OPER:EVEN?", "16");
+    double value = -1.0;
+    char unit[tovrin_MAX_CMD] = "old";
+    EXPECT_EQ(tovrin_meas_read(1, &value, unit), TOVRIN_ERR_MEAS_TIMEOUT);
+    const std::vector<std::string> texts = route.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "*ESR?");
+    EXPECT_EQ(texts.back(), ":ABORT");
+    EXPECT_EQ(clock.time - kCallStart, std::chrono::seconds(382));
+}
+
 }  // namespace
 }  // namespace tovrin::testing
