@@ -298,6 +298,40 @@ def _check_param_values(desc):
     _require(not unused, "enums", f"no parameter takes {', '.join(unused)}")
 
 
+GPIB_CALL_TYPES = {"int", "long", "const void*", "void*", "char*"}
+GPIB_CALL_UNLOADED = {"-1", "ERR", "EDVR", "0"}
+
+
+def _check_gpib_calls(desc):
+    # The NI-488.2 calls the driver makes, with linux-gpib's C signatures:
+    # operations (with parameters, returning ibsta or a descriptor) first,
+    # then the two reports of the last call.
+    seen = set()
+    reports_began = False
+    for call in desc["gpib_calls"]:
+        name = call.get("name", "?")
+        where = f"gpib call {name}"
+        _require(re.match(r"^ib[a-z]+$", name), where, "name must be ib<lower case>")
+        _require(name not in seen, where, "listed twice")
+        seen.add(name)
+        _require(re.match(r"^[A-Za-z]+$", call.get("symbol", "")), where, "symbol missing")
+        _require(call.get("returns") in ("int", "long"), where, "returns must be int or long")
+        _require(call.get("unloaded") in GPIB_CALL_UNLOADED, where,
+                 f"unloaded must be one of {sorted(GPIB_CALL_UNLOADED)}")
+        _require(isinstance(call.get("doc"), str) and call["doc"], where, "doc missing")
+        params = call.get("params")
+        _require(isinstance(params, list), where, "params must be a list")
+        if not params:
+            reports_began = True
+        else:
+            _require(not reports_began, where, "operations come before the reports")
+        for param in params:
+            _require(param.get("type") in GPIB_CALL_TYPES, where,
+                     f"parameter type must be one of {sorted(GPIB_CALL_TYPES)}")
+            _require(re.match(r"^[a-z_]+$", param.get("name", "")), where,
+                     "parameter name must be lower case")
+
+
 def _check_messages(desc):
     # Every value the description documents has its whole message in a
     # caller's buffer; only values nobody documents may need the cut.
@@ -311,7 +345,7 @@ def validate(desc):
     for key in ("library", "dll", "type_library", "type_library_id", "type_library_version",
                 "type_library_help", "constants_module", "constants_help", "types", "groups",
                 "constants", "status_codes", "status_ranges", "status_other_text", "scpi_errors",
-                "gpib_errors", "gpib_timeouts", "enums"):
+                "gpib_errors", "gpib_timeouts", "gpib_calls", "enums"):
         _require(key in desc, "description", f"missing {key!r}")
     _require(GUID.match(desc["type_library_id"]), "type_library_id",
              "must be a GUID in braces, upper case: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}")
@@ -334,6 +368,7 @@ def validate(desc):
     _check_scpi_errors(desc)
     _check_gpib_errors(desc)
     _check_gpib_timeouts(desc)
+    _check_gpib_calls(desc)
     _check_enums(desc)
     _check_param_values(desc)
     _check_messages(desc)

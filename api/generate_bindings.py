@@ -5,8 +5,9 @@
       the bindings: Tovrin.cs (C# P/Invoke), TovrinMeter.cs and
       TovrinEnums.cs (the safe C# layer over it), Tovrin.bas (VBA Declare
       statements), tovrin_api_table.h (constexpr tables for C++ tools),
-      tovrin_status_texts.h (status names and texts for C++) and
-      tovrin_gpib_timeouts.h (the NI-488.2 time-out codes for C++). The same files
+      tovrin_status_texts.h (status names and texts for C++),
+      tovrin_gpib_timeouts.h (the NI-488.2 time-out codes for C++) and
+      tovrin_gpib_calls.h (the NI-488.2 calls the driver makes). The same files
       are kept in api/generated/; check_generated.py tells when those are stale.
 
   generate_bindings.py --exports x86|x64 JSON DEF [IMPORT_DEF]
@@ -28,6 +29,7 @@ import emit_csharp
 import emit_csharp_enums
 import emit_csharp_wrapper
 import emit_def
+import emit_gpib_calls
 import emit_gpib_timeouts
 import emit_python
 import emit_status_texts
@@ -40,6 +42,7 @@ EMITTERS = {
     "tovrin_api_table.h": emit_cpp_table.render,
     "tovrin_status_texts.h": emit_status_texts.render,
     "tovrin_gpib_timeouts.h": emit_gpib_timeouts.render,
+    "tovrin_gpib_calls.h": emit_gpib_calls.render,
     # Last: it builds on the raw class, and a fault another emitter names comes first.
     "TovrinMeter.cs": emit_csharp_wrapper.render,
 }

@@ -7,12 +7,12 @@ set -euo pipefail
 # python3-pytest: the Python package's tests; python3-venv, -setuptools, -wheel and -pip:
 # its offline pip install; mypy: its type check.
 # dpkg-dev, file, lintian and unzip: the Debian packages and Windows zips
-# (scripts/test-packages.sh).
+# (scripts/test-packages.sh); nuget: the C# binding's NuGet package, packed offline.
 # libedit-dev: tovrin shell's line editing and history (BSD licence, not GNU readline's).
 packages=(cmake g++ make binutils python3 libgtest-dev libgmock-dev libcli11-dev locales
           pkgconf doxygen help2man groff-base mono-mcs mono-runtime
           python3-pytest python3-venv python3-setuptools python3-wheel python3-pip mypy
-          dpkg-dev file lintian unzip libedit-dev)
+          dpkg-dev file lintian unzip nuget libedit-dev)
 # The fuzz targets: clang and its runtime libraries (libFuzzer, the
 # sanitizers), which clang installed without recommended packages lacks.
 packages+=(clang libclang-rt-14-dev)

@@ -4,16 +4,19 @@
 #          for /usr in build-deb (Release, Debian's hardening flags, no tests)
 #   win64  tovrin-<version>-win64.zip from the x64 mingw-w64 build, build-win64
 #   win32  tovrin-<version>-win32.zip from the x86 mingw-w64 build, build-win32
+#   nuget  Tovrin.Driver.<version>.nupkg in build-nuget: TovrinDriver.dll and
+#          tovrin.dll of both architectures, taken from the two zips (made
+#          here if missing), packed by Debian's nuget offline
 # Each lands in packages/ of its build folder. The Windows zips take the
 # builds that scripts/test-windows.sh tests (made here if missing), with the
 # programs and DLLs stripped.
 #
-#   bash scripts/package.sh               # all three
+#   bash scripts/package.sh               # all four
 #   bash scripts/package.sh deb win64     # or some
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ $# -gt 0 ]; then kinds=("$@"); else kinds=(deb win64 win32); fi
+if [ $# -gt 0 ]; then kinds=("$@"); else kinds=(deb win64 win32 nuget); fi
 jobs=$(nproc)
 # The changelog's date and the files' times follow the last commit.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
@@ -63,10 +66,37 @@ package_zip() {
   ls "$dir"/packages/*.zip
 }
 
+# The files of the NuGet package come from the zips as shipped: the stripped
+# DLLs and the assembly built beside them.
+package_nuget() {
+  local stage=build-nuget/stage version kind zip
+  echo "== NuGet package in build-nuget =="
+  for kind in win64 win32; do
+    if ! ls "build-$kind"/packages/*.zip >/dev/null 2>&1; then package_zip "$kind" >/dev/null; fi
+  done
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win64/CMakeCache.txt)
+  rm -rf build-nuget && mkdir -p "$stage/lib/net45" "$stage/runtimes/win-x64/native" \
+    "$stage/runtimes/win-x86/native" build-nuget/packages
+  for kind in win64:x64 win32:x86; do
+    zip=build-${kind%:*}/packages/tovrin-$version-${kind%:*}.zip
+    unzip -q -o -j "$zip" "tovrin-$version-${kind%:*}/bin/tovrin.dll" \
+      -d "$stage/runtimes/win-${kind#*:}/native"
+  done
+  unzip -q -o -j "build-win64/packages/tovrin-$version-win64.zip" \
+    "tovrin-$version-win64/bindings/TovrinDriver.dll" "tovrin-$version-win64/bindings/TovrinDriver.xml" \
+    -d "$stage/lib/net45"
+  cp LICENSE "$stage/LICENSE.txt"
+  sed "s/@VERSION@/$version/" cmake/packaging/Tovrin.Driver.nuspec.in >"$stage/Tovrin.Driver.nuspec"
+  (cd "$stage" && nuget pack Tovrin.Driver.nuspec -NoPackageAnalysis -NonInteractive \
+     -OutputDirectory ../packages >/dev/null)
+  ls build-nuget/packages/*.nupkg
+}
+
 for kind in "${kinds[@]}"; do
   case $kind in
     deb) package_deb ;;
     win64 | win32) package_zip "$kind" ;;
-    *) echo "unknown package kind '$kind' (deb, win64, win32)" >&2; exit 2 ;;
+    nuget) package_nuget ;;
+    *) echo "unknown package kind '$kind' (deb, win64, win32, nuget)" >&2; exit 2 ;;
   esac
 done

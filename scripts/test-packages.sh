@@ -7,13 +7,13 @@
 # zips need the mingw-w64 toolchain and Wine (scripts/test-windows.sh
 # installs them, and builds what the zips are made from).
 #
-#   bash scripts/test-packages.sh          # Debian packages and both zips
-#   bash scripts/test-packages.sh deb      # or some: deb, win64, win32
+#   bash scripts/test-packages.sh          # Debian packages, both zips, the NuGet package
+#   bash scripts/test-packages.sh deb      # or some: deb, win64, win32, nuget
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-if [ $# -gt 0 ]; then kinds=("$@"); else kinds=(deb win64 win32); fi
+if [ $# -gt 0 ]; then kinds=("$@"); else kinds=(deb win64 win32 nuget); fi
 bash scripts/package.sh "${kinds[@]}"
 
 passed=0
@@ -31,10 +31,11 @@ check_debian() {
   local dir=build-deb/packages version multiarch package
   version=$(project_version build-deb)
   multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-  for package in libtovrin1 libtovrin-dev tovrin-tools python3-tovrin; do
+  for package in libtovrin1 libtovrin-dev tovrin-tools python3-tovrin libtovrin-cil; do
     step "files of $package" bash tests/packages/check_contents.sh \
       "$(ls "$dir/${package}_${version}"_{"$(dpkg --print-architecture)",all}.deb 2>/dev/null)" \
-      "tests/packages/$package.txt" "multiarch=$multiarch" "version=$version"
+      "tests/packages/$package.txt" "multiarch=$multiarch" "version=$version" \
+      "apiversion=${version%.*}"
   done
   step "Debian control data" bash tests/packages/check_debian_control.sh "$dir" "$version"
   step "lintian" bash tests/packages/run_lintian.sh "$dir"/*.deb
@@ -60,11 +61,20 @@ check_zip() {
   step "binaries of $(basename "$zip")" bash tests/packages/check_windows_zip.sh "$zip" "$kind"
 }
 
+check_nuget() {
+  local version nupkg
+  version=$(project_version build-win64)
+  nupkg=build-nuget/packages/Tovrin.Driver.$version.nupkg
+  step "files of $(basename "$nupkg")" bash tests/packages/check_nuget.sh "$nupkg" "$version" \
+    tests/packages/nuget.txt
+}
+
 zips=()
 for kind in "${kinds[@]}"; do
   case $kind in
     deb) check_debian ;;
     win64 | win32) zips+=("$kind") ;;
+    nuget) check_nuget ;;
   esac
 done
 if [ ${#zips[@]} -gt 0 ]; then
@@ -75,7 +85,7 @@ fi
 echo "== packages =="
 for kind in "${kinds[@]}"; do
   case $kind in deb) dir=build-deb ;; *) dir=build-$kind ;; esac
-  for file in "$dir"/packages/*.deb "$dir"/packages/*.zip; do
+  for file in "$dir"/packages/*.deb "$dir"/packages/*.zip "$dir"/packages/*.nupkg; do
     [ -e "$file" ] && printf '  %-40s %9d bytes\n' "$(basename "$file")" "$(stat -c %s "$file")"
   done
 done

@@ -140,7 +140,7 @@ namespace TovrinDriver
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_init_gpib(int address, int timeout, int reset, StringBuilder instrumentIDString, out int instrumentID);
 
-        /// <summary>Opens the instrument with a group and user address on a COM port: *RST when reset is 1, then *IDN?. Makes RS-232 the bus of later calls, even when it fails; the latest serial open decides the block check for every serial instrument.</summary>
+        /// <summary>Opens the instrument with a group and user address on a COM port: with reset *RST, then *IDN?. Makes RS-232 the bus of later calls, even when it fails; the latest serial open decides the block check for every serial instrument.</summary>
         /// <param name="COMPort">COM port number.</param>
         /// <param name="baudRate">Baud rate of the line, 8N1 without flow control.</param>
         /// <param name="timeout_seconds">Bound of every read and write on the port in seconds; 0 takes what has arrived.</param>
@@ -318,7 +318,7 @@ namespace TovrinDriver
 
         /// <summary>Temperature 1, the winding's temperature at the cold resistance: measured by the meter, or entered.</summary>
         /// <param name="instrumentID">The slot number the open returned.</param>
-        /// <param name="measureT1">1 has the meter measure it, 0 takes manualT1Cel.</param>
+        /// <param name="measureT1">1 has the meter measure it, 0 takes the entered temperature.</param>
         /// <param name="manualT1Cel">The entered temperature in degrees Celsius.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_t1(int instrumentID, int measureT1, double manualT1Cel);
@@ -331,7 +331,7 @@ namespace TovrinDriver
 
         /// <summary>Temperature 2, the coolant's temperature at the end of the recording: measured by the meter, or entered.</summary>
         /// <param name="instrumentID">The slot number the open returned.</param>
-        /// <param name="measureT2">1 has the meter measure it, 0 takes manualT2Cel.</param>
+        /// <param name="measureT2">1 has the meter measure it, 0 takes the entered temperature.</param>
         /// <param name="manualT2Cel">The entered temperature in degrees Celsius.</param>
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_meas_t2(int instrumentID, int measureT2, double manualT2Cel);
@@ -458,7 +458,7 @@ namespace TovrinDriver
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_error_detail(StringBuilder message);
 
-        /// <summary>Reads the recorded cooling curve, never more than maxValues records: when the meter holds more, the rest is read and dropped and the call returns 239.</summary>
+        /// <summary>Reads the recorded cooling curve, never more records than the room given: when the meter holds more, the rest is read and dropped and the status is 239 (more records than room).</summary>
         /// <param name="instrumentID">The slot number the open returned.</param>
         /// <param name="timesec">Receives each record's time in seconds since the load came off. Array with at least maxValues elements.</param>
         /// <param name="value">Receives each record's value. Array with at least maxValues elements.</param>
@@ -469,7 +469,7 @@ namespace TovrinDriver
         [DllImport("tovrin.dll", CallingConvention = CallingConvention.StdCall, CharSet = CharSet.Ansi, ExactSpelling = true)]
         public static extern int tovrin_cool_read_meas_max(int instrumentID, [Out] double[] timesec, [Out] double[] value, StringBuilder unit, int maxValues, out int numbers_ofValues);
 
-        /// <summary>Fits the cooling law R(t) = Rinf + (R0 - Rinf) exp(-t / tau) to a recorded curve by least squares and extrapolates it to the switch-off; talks to no instrument. A curve that shows no decay gives 245.</summary>
+        /// <summary>Fits the cooling law R(t) = Rinf + (R0 - Rinf) exp(-t / tau) to a recorded curve by least squares and extrapolates it to the switch-off; talks to no instrument. A curve that shows no decay gives status 245.</summary>
         /// <param name="timesec">Each record's time in seconds since the load came off, 0 or more and increasing. Array with at least count elements.</param>
         /// <param name="value">Each record's resistance in ohm, positive. Array with at least count elements.</param>
         /// <param name="count">Number of records.</param>

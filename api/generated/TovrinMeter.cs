@@ -370,7 +370,7 @@ namespace TovrinDriver
             return meter;
         }
 
-        /// <summary>Opens the instrument with a group and user address on a COM port: *RST when reset is 1, then *IDN?. Makes RS-232 the bus of later calls, even when it fails; the latest serial open decides the block check for every serial instrument.</summary>
+        /// <summary>Opens the instrument with a group and user address on a COM port: with reset *RST, then *IDN?. Makes RS-232 the bus of later calls, even when it fails; the latest serial open decides the block check for every serial instrument.</summary>
         /// <param name="comPort">COM port number (1 to 4).</param>
         /// <param name="baudRate">Baud rate of the line, 8N1 without flow control (1200 to 19200).</param>
         /// <param name="timeoutSeconds">Bound of every read and write on the port in seconds; 0 takes what has arrived (0.0 to 72000.0).</param>
@@ -648,7 +648,7 @@ namespace TovrinDriver
         }
 
         /// <summary>Temperature 1, the winding's temperature at the cold resistance: measured by the meter, or entered.</summary>
-        /// <param name="measured">True has the meter measure it, false takes manualT1Cel.</param>
+        /// <param name="measured">True has the meter measure it, false takes the entered temperature.</param>
         /// <param name="celsius">The entered temperature in degrees Celsius.</param>
         /// <remarks>The library's tovrin_cool_meas_t1.</remarks>
         public void SetTemperature1(bool measured, double celsius)
@@ -669,7 +669,7 @@ namespace TovrinDriver
         }
 
         /// <summary>Temperature 2, the coolant's temperature at the end of the recording: measured by the meter, or entered.</summary>
-        /// <param name="measured">True has the meter measure it, false takes manualT2Cel.</param>
+        /// <param name="measured">True has the meter measure it, false takes the entered temperature.</param>
         /// <param name="celsius">The entered temperature in degrees Celsius.</param>
         /// <remarks>The library's tovrin_cool_meas_t2.</remarks>
         public void SetTemperature2(bool measured, double celsius)
@@ -863,7 +863,7 @@ namespace TovrinDriver
             return message.ToString();
         }
 
-        /// <summary>Reads the recorded cooling curve, never more than maxValues records: when the meter holds more, the rest is read and dropped and the call returns 239.</summary>
+        /// <summary>Reads the recorded cooling curve, never more records than the room given: when the meter holds more, the rest is read and dropped and the status is 239 (more records than room).</summary>
         /// <param name="maxRecords">Room of the two arrays, in records (0 or more).</param>
         /// <returns>The records of a cooling-curve recording, in order.</returns>
         /// <remarks>The library's tovrin_cool_read_meas_max.</remarks>
@@ -879,7 +879,7 @@ namespace TovrinDriver
             return new CoolingCurve(Fit(timesec, numbersOfValues), Fit(value, numbersOfValues), unit.ToString());
         }
 
-        /// <summary>Fits the cooling law R(t) = Rinf + (R0 - Rinf) exp(-t / tau) to a recorded curve by least squares and extrapolates it to the switch-off; talks to no instrument. A curve that shows no decay gives 245.</summary>
+        /// <summary>Fits the cooling law R(t) = Rinf + (R0 - Rinf) exp(-t / tau) to a recorded curve by least squares and extrapolates it to the switch-off; talks to no instrument. A curve that shows no decay gives status 245.</summary>
         /// <param name="times">Each record's time in seconds since the load came off, 0 or more and increasing.</param>
         /// <param name="values">Each record's resistance in ohm, positive.</param>
         /// <returns>The cooling law fitted to a curve: R(t) = RInfinity + (R0 - RInfinity) exp(-t / Tau).</returns>

@@ -5,6 +5,7 @@
 #   tovrin-tools   tovrin, tovrin-sim, the simulated meter's GPIB front
 #                  (libtovrin_simgpib.so, beside the driver) and the manual pages
 #   python3-tovrin the Python package (Architecture all)
+#   libtovrin-cil  TovrinDriver.dll, the C# binding, for Mono (where mcs is found)
 
 # The runtime package is named after the SONAME, libtovrin.so.<SOVERSION>.
 get_target_property(TOVRIN_SOVERSION tovrin SOVERSION)
@@ -18,6 +19,9 @@ set(TOVRIN_DEBIAN_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime development package_config tools python)
+# Each package's component=name, for the files every package carries.
+set(TOVRIN_DEB_PACKAGES runtime=${TOVRIN_DEB_RUNTIME} development=${TOVRIN_DEB_DEV}
+                        tools=${TOVRIN_DEB_TOOLS} python=${TOVRIN_DEB_PYTHON})
 set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
 set(CPACK_COMPONENT_DEVELOPMENT_GROUP dev)
 set(CPACK_COMPONENT_PACKAGE_CONFIG_GROUP dev)
@@ -102,6 +106,27 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/python3-tovrin/postinst ${CMAKE_CURRENT_LIST_DIR}/python3-tovrin/prerm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# The C# binding: managed code only, so Architecture all; the dllmap beside
+# it names libtovrin.so.1, which the runtime package holds.
+if(TARGET tovrin_csharp_assembly)
+  set(TOVRIN_DEB_CSHARP libtovrin-cil)
+  list(APPEND CPACK_COMPONENTS_ALL csharp)
+  list(APPEND TOVRIN_DEB_PACKAGES csharp=${TOVRIN_DEB_CSHARP})
+  set(CPACK_DEBIAN_CSHARP_PACKAGE_NAME ${TOVRIN_DEB_CSHARP})
+  set(CPACK_DEBIAN_CSHARP_PACKAGE_ARCHITECTURE all)
+  set(CPACK_DEBIAN_CSHARP_PACKAGE_SECTION cli-mono)
+  set(CPACK_DEBIAN_CSHARP_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_CSHARP_PACKAGE_DEPENDS
+      "${TOVRIN_DEB_RUNTIME} (>= ${TOVRIN_DEBIAN_VERSION}), mono-runtime")
+  string(CONCAT CPACK_DEBIAN_CSHARP_DESCRIPTION
+      "C# binding of the driver library for the low-resistance meter\n${TOVRIN_DEB_ABOUT}\n\n"
+      "This package holds TovrinDriver.dll for Mono: the Meter class (methods\n"
+      "named as words, enums for choices, time-outs in seconds, arguments checked\n"
+      "before the call, failures as exceptions) over the P/Invoke class Tovrin.\n"
+      "pkg-config tovrin-sharp gives the reference; the examples show the\n"
+      "everyday task against the simulated meter of tovrin-tools.")
+endif()
+
 # Every package carries its copyright file and the changelog in
 # /usr/share/doc/<package>. EXCLUDE_FROM_ALL: a plain cmake --install leaves
 # them out; CPack installs component by component and takes them.
@@ -149,10 +174,8 @@ if(NOT TOVRIN_GZIP_RESULT EQUAL 0)
   message(FATAL_ERROR "gzip of the Debian changelog failed: ${TOVRIN_GZIP_RESULT}")
 endif()
 
-foreach(component_and_package IN ITEMS "runtime;${TOVRIN_DEB_RUNTIME}"
-                                       "development;${TOVRIN_DEB_DEV}"
-                                       "tools;${TOVRIN_DEB_TOOLS}"
-                                       "python;${TOVRIN_DEB_PYTHON}")
+foreach(component_and_package IN LISTS TOVRIN_DEB_PACKAGES)
+  string(REPLACE "=" ";" component_and_package ${component_and_package})
   list(GET component_and_package 0 component)
   list(GET component_and_package 1 package)
   install(FILES ${TOVRIN_DEB_DOC_BUILD_DIR}/copyright ${TOVRIN_DEB_DOC_BUILD_DIR}/changelog.gz

@@ -7,12 +7,20 @@
 
 namespace tovrin::core {
 
-namespace {
-// Exported calls in progress on the thread that holds the lock, and the bus
-// the outermost one pinned (-1: none). Only the thread holding the lock
-// touches them; a call that releases it puts them aside (suspend_call).
-int call_depth = 0;
+namespace detail {
 int pinned_interface = -1;
+std::atomic<bool> thread_choices_made{false};
+}  // namespace detail
+
+using detail::pinned_interface;
+
+namespace {
+// Exported calls in progress on the thread that holds the lock; with the
+// bus the outermost one pinned (detail::pinned_interface), only the thread
+// holding the lock touches it; a call that releases the lock puts both
+// aside (suspend_call).
+int call_depth = 0;
+BusNamer bus_namer = nullptr;
 // The longest a call that lets others in waits for one of them to start.
 constexpr std::chrono::milliseconds kHandOverLimit{20};
 }  // namespace
@@ -38,16 +46,17 @@ int end_exported_call(const char* function, int instrumentID, const CallResult& 
     return returned;
 }
 
-int call_interface_kind() {
-    if (pinned_interface >= 0) return pinned_interface;
-    const int chosen = thread_interface_choice();
-    if (chosen >= 0) return chosen;
-    return state.interface_kind == tovrin_SERIAL ? tovrin_SERIAL : tovrin_GPIB;
-}
-
 void open_selects_interface(int kind) {
     state.interface_kind = kind;
     if (thread_interface_choice() >= 0) set_thread_interface_choice(kind);
+}
+
+void name_buses_with(BusNamer namer) {
+    bus_namer = namer;
+}
+
+const char* call_bus_name() {
+    return bus_namer != nullptr ? bus_namer() : "?";
 }
 
 void pin_call_interface() {

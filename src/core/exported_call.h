@@ -4,6 +4,7 @@
 // every exported call belongs in exported_call and nowhere else.
 #pragma once
 
+#include <atomic>
 #include <utility>
 
 namespace tovrin::core {
@@ -51,12 +52,20 @@ int end_exported_call(const char* function, int instrumentID, const CallResult& 
 
 // The bus of the call in progress (tovrin_GPIB or tovrin_SERIAL): the one it
 // pinned, else the calling thread's choice (tovrin_thread_interface), else
-// the process-wide interface_kind of the most recent open.
+// the process-wide interface_kind of the most recent open. Inline: every
+// exchange asks.
 int call_interface_kind();
 
 // An open's first step: its bus becomes the process-wide choice, and the
 // calling thread's as well when the thread has chosen one.
 void open_selects_interface(int kind);
+
+// Where a failure's detail takes the name of the call's bus from: the
+// message exchange, which knows the routes, names itself here.
+using BusNamer = const char* (*)();
+void name_buses_with(BusNamer namer);
+// The name of the call's bus, "?" before any namer.
+const char* call_bus_name();
 
 // Fixes the call's bus to what call_interface_kind gives now, for the rest of
 // the call: a call that lets other threads in while it waits keeps its bus
@@ -99,7 +108,25 @@ int exported_call(const char* function, int instrumentID, Body&& body) {
 
 }  // namespace tovrin::core
 
+#include "core/driver_state.h"
+#include "core/process_lock.h"
 #include "core/suspended_call.h"
+
+namespace tovrin::core::detail {
+// The bus the call in progress pinned (-1: none), and whether any thread has
+// chosen a bus of its own; only the thread holding the lock writes the first.
+extern int pinned_interface;
+extern std::atomic<bool> thread_choices_made;
+}  // namespace tovrin::core::detail
+
+inline int tovrin::core::call_interface_kind() {
+    if (detail::pinned_interface >= 0) return detail::pinned_interface;
+    if (detail::thread_choices_made.load(std::memory_order_relaxed)) {
+        const int chosen = thread_interface_choice();
+        if (chosen >= 0) return chosen;
+    }
+    return state.interface_kind == tovrin_SERIAL ? tovrin_SERIAL : tovrin_GPIB;
+}
 
 template <typename Wait>
 void tovrin::core::run_unlocked(Wait&& wait) {

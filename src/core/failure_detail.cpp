@@ -186,7 +186,9 @@ void keep_failure_detail(const char* function, int instrumentID, int status) {
     line.add(function);
     line.add("(instrument ");
     line.add(static_cast<long long>(instrumentID));
-    line.add(call_interface_kind() == tovrin_SERIAL ? ", RS-232): " : ", GPIB): ");
+    line.add(", ");
+    line.add(call_bus_name());
+    line.add("): ");
     add_status_name(line, status);
     line.add(": ");
     line.add(call_cause.length != 0 ? call_cause.text : api::status_text(status));

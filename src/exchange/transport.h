@@ -2,12 +2,14 @@
 // The GPIB route writes and reads through the slot's device descriptor and
 // waits in the bus driver for a service request; the serial route wraps
 // messages in the addressed block protocol and, having no service request,
-// polls the event registers. interface_kind picks the route; tests put a
-// fake route in place.
+// polls the event registers. Each bus's open makes its route current
+// (select_transport); tests put a fake route in place.
 #pragma once
 
 #include <cstddef>
 #include <iterator>
+
+#include "core/exported_call.h"
 
 namespace tovrin::exchange {
 
@@ -50,12 +52,18 @@ class Transport {
 public:
     virtual ~Transport() = default;
 
+    // The interface kind this route serves (tovrin_GPIB, tovrin_SERIAL) and
+    // its name in a failure's detail ("GPIB", "RS-232").
+    virtual int interface_kind() const = 0;
+    virtual const char* bus_name() const = 0;
+
     // Whether slot names an open instrument on this bus. Never reads past the
     // bus's slot table, whatever the number.
     virtual bool slot_open(int slot) const = 0;
 
-    // Sends message (length bytes, the text with its line feed). Returns 0 or
-    // the driver code of the failure.
+    // Sends message (length bytes, the text with its line feed) to slot,
+    // which slot_open has found open (the exchange checks it first, once).
+    // Returns 0 or the driver code of the failure.
     virtual int send_command(int slot, const char* message, std::size_t length) = 0;
 
     // Sends message and reads the answer into answer (tovrin_MAX_CMD bytes)
@@ -86,13 +94,43 @@ public:
     // The firmware revision slot's open kept from the identity, or nullptr
     // when slot names no open instrument on this bus.
     virtual const char* firmware_revision(int slot) const = 0;
+
+    // Releases an open slot (its caller has checked slot_open), sending
+    // nothing.
+    virtual void close(int slot) = 0;
 };
 
-// The route that interface_kind selects.
+// Each bus's route names itself here when the driver loads, for its
+// interface kind.
+void register_transport(Transport& route);
+
+// An open's first step, whether or not it succeeds: route becomes the route
+// of its interface kind and that kind the process's bus (and the calling
+// thread's, when it chose one).
+void select_transport(Transport& route);
+
+// The route of the call in progress: of the bus it pinned, else of the
+// calling thread's choice, else of the most recent open. A bus the driver
+// was built without has a route with no slot open. Inline: every exchange
+// asks.
 Transport& current_transport();
 
-// Replaces the route of one interface kind; nullptr restores the built-in
-// one (gpib_transport, serial_transport). Tests only.
-void set_transport(int interface_kind, Transport* transport);
+// Replaces the route of one interface kind; nullptr restores the bus's own.
+// Tests only.
+void set_transport(int kind, Transport* transport);
+
+namespace detail {
+// The route of each interface kind: a test's, else the bus's own (nullptr:
+// neither), kept up to date by register_transport and set_transport; and
+// the route with no slot open for a kind that has none.
+extern Transport* routes[2];
+Transport& unopened_route(int kind);
+}  // namespace detail
+
+inline Transport& current_transport() {
+    const int kind = core::call_interface_kind();
+    Transport* route = detail::routes[kind];
+    return route != nullptr ? *route : detail::unopened_route(kind);
+}
 
 }  // namespace tovrin::exchange

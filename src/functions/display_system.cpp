@@ -1,9 +1,11 @@
 // Display switch and contrast; System: the two TTL outputs, keyboard access
-// and lock, and the beeper.
+// and lock, the beeper, and the meter's error queue.
 #include "core/argument_checks.h"
 #include "core/command_tables.h"
 #include "core/exported_call.h"
+#include "core/failure_detail.h"
 #include "exchange/command_io.h"
+#include "instrument/status_queries.h"
 #include "tovrin.h"
 
 using namespace tovrin;
@@ -82,5 +84,18 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_system_buzzer(int instrumentID, int
             return code;
         }
         return exchange::send_command(instrumentID, ":SYSTEM:BEEPER %i", {buzzer});
+    });
+}
+
+// The first error of the meter's queue, the queue drained.
+extern "C" TOVRIN_API int TOVRIN_CALL tovrin_system_error(int instrumentID) {
+    return core::exported_call(__func__, instrumentID, [&]() -> core::CallResult {
+        if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
+            return code;
+        }
+        core::CallResult drained = instrument::drain_error_queue(instrumentID);
+        // The queue's error is this call's answer, not its failure.
+        if (drained.status() == 0) core::forget_cause();
+        return drained;
     });
 }

@@ -1,8 +1,12 @@
 // The NI-488.2 calls the driver makes, as one interface. In production it is
-// the system's GPIB library loaded at run time (gpib_bus_loader); tests put a
-// scripted fake bus in its place. Every call but the last two returns the
-// status word ibsta; a call failed when its ERR bit is set.
+// the system's GPIB library loaded at run time (loaded_library.cpp); tests
+// put a scripted fake bus in its place. Every operation but ibdev returns
+// the status word ibsta; a call failed when its ERR bit is set. The calls
+// are those of the one list in the API description (tovrin_gpib_calls.h).
 #pragma once
+
+#include "tovrin_gpib_calls.h"
+#include "tovrin_gpib_timeouts.h"
 
 namespace tovrin::gpib {
 
@@ -13,7 +17,7 @@ inline constexpr int kIbstaRqs = 0x0800;
 inline constexpr int kIbstaCmpl = 0x0100;
 
 // NI-488.2 time-out code T10s and the end-of-string mode "end reads on LF".
-inline constexpr int kTimeoutT10s = 13;
+inline constexpr int kTimeoutT10s = api::kGpibT10s;
 inline constexpr int kEosReadOnLineFeed = 0x40A;
 // ibwait mask: time-out or service request.
 inline constexpr int kWaitServiceMask = kIbstaTimo | kIbstaRqs;
@@ -31,21 +35,16 @@ inline bool bus_call_failed(int ibsta) {
 class GpibBus {
 public:
     virtual ~GpibBus() = default;
-    // A device descriptor above 0, or -1 (ibsta ERR) on failure.
-    virtual int ibdev(int board, int pad, int sad, int tmo, int send_eoi, int eos) = 0;
-    virtual int ibonl(int ud, int online) = 0;
-    virtual int ibpad(int ud, int pad) = 0;
-    virtual int ibtmo(int ud, int tmo) = 0;
-    virtual int ibclr(int ud) = 0;
-    virtual int ibeos(int ud, int eos) = 0;
-    virtual int ibwrt(int ud, const void* data, long count) = 0;
-    virtual int ibrd(int ud, void* buffer, long count) = 0;
-    virtual int ibloc(int ud) = 0;
-    virtual int ibwait(int ud, int mask) = 0;
-    virtual int ibrsp(int ud, char* status_byte) = 0;
-    // The error code and byte count of this thread's last call.
-    virtual int iberr() = 0;
-    virtual long ibcntl() = 0;
+    // ibdev gives a device descriptor above 0, or -1 (ibsta ERR) on failure;
+    // iberr and ibcntl are the error code and byte count of this thread's
+    // last call.
+#define TOVRIN_GPIB_BUS_OPERATION(type, name, symbol, params, args, unloaded) \
+    virtual type name params = 0;
+#define TOVRIN_GPIB_BUS_REPORT(type, name, symbol, unloaded) virtual type name() = 0;
+    TOVRIN_GPIB_OPERATIONS(TOVRIN_GPIB_BUS_OPERATION)
+    TOVRIN_GPIB_REPORTS(TOVRIN_GPIB_BUS_REPORT)
+#undef TOVRIN_GPIB_BUS_OPERATION
+#undef TOVRIN_GPIB_BUS_REPORT
 };
 
 // The bus in use: the loaded NI-488.2 library unless a test set another,

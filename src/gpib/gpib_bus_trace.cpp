@@ -4,6 +4,7 @@
 
 #include "core/driver_state.h"
 #include "core/trace_ring.h"
+#include "gpib/gpib_state.h"
 
 namespace tovrin::gpib {
 
@@ -17,7 +18,7 @@ using core::TraceFormat;
 int slot_of(int ud) {
     if (ud <= 0) return 0;
     for (int slot = 1; slot <= tovrin_MAX_INSTR; ++slot) {
-        if (core::state.table.gpib[slot].deviceDescriptor == ud) return slot;
+        if (gpib_state.slots[slot].deviceDescriptor == ud) return slot;
     }
     return 0;
 }

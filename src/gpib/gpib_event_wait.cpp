@@ -2,6 +2,7 @@
 
 #include "gpib/gpib_route.h"
 #include "gpib/gpib_slots.h"
+#include "gpib/gpib_state.h"
 #include "tovrin.h"
 
 namespace tovrin::gpib {
@@ -42,7 +43,7 @@ Event bus_failure(const BusOutcome& outcome) {
 
 exchange::MeasurementEvent gpib_wait_event(int slot) {
     // ibwait and ibrsp go straight to the descriptor; a closed slot has none.
-    const core::GpibSlot* entry = open_gpib_slot(slot);
+    const GpibSlot* entry = open_gpib_slot(slot);
     if (entry == nullptr) return Event{.kind = Event::kFailure, .code = TOVRIN_ERR_NOT_OPEN};
     if (BusOutcome waited = gpib_wait_for_service(*entry); waited.failed) {
         return bus_failure(waited);

@@ -54,19 +54,13 @@ const char* gpib_library_failure();
 // count type, a function present only as an ibconfig option) fills the
 // table with adapters that bridge the difference.
 struct GpibLibraryCalls {
-    int (*ibdev)(int board, int pad, int sad, int tmo, int send_eoi, int eos);
-    int (*ibonl)(int ud, int online);
-    int (*ibpad)(int ud, int pad);
-    int (*ibtmo)(int ud, int tmo);
-    int (*ibclr)(int ud);
-    int (*ibeos)(int ud, int eos);
-    int (*ibwrt)(int ud, const void* data, long count);
-    int (*ibrd)(int ud, void* buffer, long count);
-    int (*ibloc)(int ud);
-    int (*ibwait)(int ud, int mask);
-    int (*ibrsp)(int ud, char* status_byte);
-    int (*iberr)();
-    long (*ibcntl)();
+#define TOVRIN_GPIB_LIBRARY_OPERATION(type, name, symbol, params, args, unloaded) \
+    type(*name) params;
+#define TOVRIN_GPIB_LIBRARY_REPORT(type, name, symbol, unloaded) type (*name)();
+    TOVRIN_GPIB_OPERATIONS(TOVRIN_GPIB_LIBRARY_OPERATION)
+    TOVRIN_GPIB_REPORTS(TOVRIN_GPIB_LIBRARY_REPORT)
+#undef TOVRIN_GPIB_LIBRARY_OPERATION
+#undef TOVRIN_GPIB_LIBRARY_REPORT
 };
 
 // Opens the library and resolves every call it needs. configured_path is

@@ -6,8 +6,10 @@
 
 #include "core/monotonic_clock.h"
 #include "exchange/record_source.h"
+#include "gpib/gpib_bus.h"
 #include "gpib/gpib_route.h"
 #include "gpib/gpib_slots.h"
+#include "gpib/gpib_state.h"
 #include "tovrin.h"
 
 namespace tovrin::gpib {
@@ -27,21 +29,21 @@ constexpr std::chrono::milliseconds kDropBound = std::chrono::seconds(5);
 
 enum class ByteRead { kByte, kFailed, kEmpty };
 
-ByteRead read_one_byte(const core::GpibSlot& slot, char& byte) {
+ByteRead read_one_byte(GpibBus& bus, const GpibSlot& slot, char& byte) {
     long count = 0;
-    BusOutcome outcome = gpib_read_raw(slot, &byte, 1, count);
+    BusOutcome outcome = gpib_read_raw(bus, slot, &byte, 1, count);
     // A failed read counts as failed even when it delivered its byte.
     if (outcome.failed) return ByteRead::kFailed;
     return count == 0 ? ByteRead::kEmpty : ByteRead::kByte;
 }
 
 // Reads and drops the rest of the line, up to its line feed or the bound.
-void drop_rest_of_line(const core::GpibSlot& slot) {
+void drop_rest_of_line(GpibBus& bus, const GpibSlot& slot) {
     char byte = 0;
     const std::chrono::milliseconds started = core::monotonic_clock().now();
     for (long dropped = 0; dropped < kMaxDroppedBytes; ++dropped) {
         if (core::monotonic_clock().now() - started >= kDropBound) return;
-        if (read_one_byte(slot, byte) != ByteRead::kByte || byte == kLineEnd) return;
+        if (read_one_byte(bus, slot, byte) != ByteRead::kByte || byte == kLineEnd) return;
     }
 }
 
@@ -65,12 +67,14 @@ public:
     int begin(int slot) override { return gpib_require_open(slot); }
 
     RecordStep next(int slot, char* record, std::size_t size) override {
-        const core::GpibSlot* entry = open_gpib_slot(slot);
+        const GpibSlot* entry = open_gpib_slot(slot);
         if (entry == nullptr) return failure(TOVRIN_ERR_NOT_OPEN);
+        // The bus once per record, not per byte: the trace is looked at once.
+        GpibBus& bus = gpib_bus();
         std::size_t length = 0;
         char byte = 0;
         for (;;) {
-            switch (read_one_byte(*entry, byte)) {
+            switch (read_one_byte(bus, *entry, byte)) {
                 case ByteRead::kFailed:
                     return failure(TOVRIN_ERR_READ);
                 case ByteRead::kEmpty:
@@ -87,7 +91,7 @@ public:
             // A record cut to fit would be stored as another one; it is a
             // failed read instead, and the rest of the answer goes with it.
             if (length + 1 >= size) {
-                drop_rest_of_line(*entry);
+                drop_rest_of_line(bus, *entry);
                 return failure(TOVRIN_ERR_READ);
             }
             record[length++] = byte;

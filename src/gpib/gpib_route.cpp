@@ -12,10 +12,10 @@
 #include "gpib/gpib_event_wait.h"
 #include "gpib/gpib_record_source.h"
 #include "gpib/gpib_slots.h"
+#include "gpib/gpib_state.h"
 
 namespace tovrin::gpib {
 
-using core::GpibSlot;
 using core::state;
 
 namespace {
@@ -29,7 +29,7 @@ constexpr long kMaxDroppedAnswerBytes = 64L * 1024L;
 constexpr std::chrono::milliseconds kDropBound = std::chrono::seconds(5);
 
 int descriptor_of(int slot) {
-    return state.table.gpib[slot].deviceDescriptor;
+    return gpib_state.slots[slot].deviceDescriptor;
 }
 
 // Whether the read that filled the buffer left part of the answer unread:
@@ -41,14 +41,14 @@ bool answer_goes_on(int ibsta, const char* buffer, long count, long max_count) {
 
 // Reads the rest of the answer and drops it, so that it cannot interrupt the
 // next message. True when its end arrived within the bound.
-bool drop_rest_of_answer(const GpibSlot& slot) {
+bool drop_rest_of_answer(GpibBus& bus, const GpibSlot& slot) {
     char scratch[256];
     constexpr long kScratchSize = static_cast<long>(sizeof scratch);
     const std::chrono::milliseconds started = core::monotonic_clock().now();
     for (long dropped = 0; dropped < kMaxDroppedAnswerBytes;) {
         if (core::monotonic_clock().now() - started >= kDropBound) return false;
-        int ibsta = gpib_bus().ibrd(slot.deviceDescriptor, scratch, kScratchSize);
-        long count = gpib_bus().ibcntl();
+        int ibsta = bus.ibrd(slot.deviceDescriptor, scratch, kScratchSize);
+        long count = bus.ibcntl();
         if (bus_call_failed(ibsta) || count <= 0) return false;
         if (count > kScratchSize) count = kScratchSize;
         dropped += count;
@@ -62,25 +62,31 @@ BusOutcome outcome_of(int ibsta) {
     return BusOutcome{true, gpib_bus().iberr()};
 }
 
-// Each exchange resolves its slot once; the exchange has checked that it is
-// open, so that a closed one never reaches a descriptor.
+// Each exchange resolves its slot once: the exchange checks that it is open
+// (slot_open) before it hands the message over, so that a closed one never
+// reaches a descriptor.
 class GpibTransport final : public exchange::Transport {
 public:
+    int interface_kind() const override { return tovrin_GPIB; }
+    const char* bus_name() const override { return "GPIB"; }
+
     bool slot_open(int slot) const override { return gpib_slot_in_use(slot); }
 
+    void close(int slot) override { gpib_close_slot(slot); }
+
+    // The exchange has checked slot_open: the slot is resolved once, there.
     int send_command(int slot, const char* message, std::size_t length) override {
-        const GpibSlot* entry = open_gpib_slot(slot);
-        if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
-        return gpib_write(*entry, message, static_cast<long>(length));
+        return gpib_write(gpib_bus(), gpib_state.slots[slot], message, static_cast<long>(length));
     }
 
     int send_query(int slot, const char* message, std::size_t length, char* answer) override {
-        const GpibSlot* entry = open_gpib_slot(slot);
-        if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
-        if (int code = gpib_write(*entry, message, static_cast<long>(length)); code != 0) {
+        const GpibSlot& entry = gpib_state.slots[slot];
+        // The bus once per exchange: the trace is looked at once, not per call.
+        GpibBus& bus = gpib_bus();
+        if (int code = gpib_write(bus, entry, message, static_cast<long>(length)); code != 0) {
             return code;
         }
-        return gpib_read(*entry, answer, tovrin_MAX_CMD);
+        return gpib_read(bus, entry, answer, tovrin_MAX_CMD);
     }
 
     exchange::MeasurementEvent wait_event(int slot, exchange::EventCursor& /*cursor*/) override {
@@ -101,6 +107,7 @@ public:
 };
 
 GpibTransport gpib_route;
+[[maybe_unused]] const bool route_registered = (exchange::register_transport(gpib_route), true);
 
 }  // namespace
 
@@ -108,15 +115,15 @@ exchange::Transport& gpib_transport() {
     return gpib_route;
 }
 
-int gpib_write(const GpibSlot& slot, const char* data, long count) {
-    int ibsta = gpib_bus().ibwrt(slot.deviceDescriptor, data, count);
+int gpib_write(GpibBus& bus, const GpibSlot& slot, const char* data, long count) {
+    int ibsta = bus.ibwrt(slot.deviceDescriptor, data, count);
     return bus_call_failed(ibsta) ? note_bus_failure("ibwrt"), TOVRIN_ERR_WRITE : 0;
 }
 
-int gpib_read(const GpibSlot& slot, char* buffer, long max_count) {
-    int ibsta = gpib_bus().ibrd(slot.deviceDescriptor, buffer, max_count);
+int gpib_read(GpibBus& bus, const GpibSlot& slot, char* buffer, long max_count) {
+    int ibsta = bus.ibrd(slot.deviceDescriptor, buffer, max_count);
     int code = bus_call_failed(ibsta) ? note_bus_failure("ibrd"), TOVRIN_ERR_READ : 0;
-    long count = gpib_bus().ibcntl();
+    long count = bus.ibcntl();
     // A read that delivered no byte has no answer, however its status
     // reads: every answer ends with its line end. A count outside what was
     // asked for says nothing of the buffer either; it is never trusted to
@@ -129,7 +136,7 @@ int gpib_read(const GpibSlot& slot, char* buffer, long max_count) {
     // and dropped. Left in the meter, it would be interrupted by the next
     // message and leave an error in the queue.
     if (code == 0 && answer_goes_on(ibsta, buffer, count, max_count)) {
-        code = drop_rest_of_answer(slot) ? TOVRIN_ERR_ANSWER_TOO_LONG : TOVRIN_ERR_READ;
+        code = drop_rest_of_answer(bus, slot) ? TOVRIN_ERR_ANSWER_TOO_LONG : TOVRIN_ERR_READ;
     }
     buffer[count >= 2 ? count - 2 : 0] = '\0';
     return code;
@@ -177,9 +184,12 @@ BusOutcome gpib_serial_poll(const GpibSlot& slot, unsigned char& status_byte) {
     return outcome;
 }
 
-BusOutcome gpib_read_raw(const GpibSlot& slot, char* buffer, long max_count, long& count) {
-    BusOutcome outcome = outcome_of(gpib_bus().ibrd(slot.deviceDescriptor, buffer, max_count));
-    count = gpib_bus().ibcntl();
+BusOutcome gpib_read_raw(GpibBus& bus, const GpibSlot& slot, char* buffer, long max_count,
+                         long& count) {
+    const int ibsta = bus.ibrd(slot.deviceDescriptor, buffer, max_count);
+    BusOutcome outcome =
+        bus_call_failed(ibsta) ? BusOutcome{true, bus.iberr()} : BusOutcome{false, 0};
+    count = bus.ibcntl();
     // A count outside what was asked for makes the read a failed one: the
     // buffer cannot be trusted.
     if (count < 0 || count > max_count) {

@@ -4,18 +4,18 @@
 #include "core/failure_detail.h"
 #include "gpib/gpib_bus.h"
 #include "gpib/gpib_bus_failure.h"
-#include "gpib/gpib_library.h"
 #include "gpib/gpib_device_table.h"
+#include "gpib/gpib_library.h"
+#include "gpib/gpib_state.h"
 
 namespace tovrin::gpib {
 
-using core::GpibSlot;
 using core::state;
 
 namespace {
 
 GpibSlot* slots() {
-    return state.table.gpib;
+    return gpib_state.slots;
 }
 
 int find_slot(int address) {
@@ -53,7 +53,7 @@ core::OpenedSlot gpib_open_slot(int address) {
     if (slot < 0) return {.code = TOVRIN_ERR_OPEN, .slot = 0};
     GpibSlot& entry = slots()[slot];
     if (entry.deviceDescriptor <= 0) {
-        if (state.open_gpib_count <= 0) {
+        if (gpib_state.open_gpib_count <= 0) {
             gpib_close_all_devices(kInstrumentPrefix);
             // Free slots may still name descriptors kept after a failed
             // address setting; the prefix-wide close has just ended them.
@@ -73,7 +73,7 @@ core::OpenedSlot gpib_open_slot(int address) {
     }
     entry.busAddress = address;
     entry.inUse = true;
-    ++state.open_gpib_count;
+    ++gpib_state.open_gpib_count;
     return {.code = 0, .slot = slot};
 }
 
@@ -81,7 +81,7 @@ void gpib_close_slot(int slot) {
     GpibSlot& entry = slots()[slot];
     gpib_close_device(entry.deviceDescriptor);
     entry = GpibSlot{};
-    --state.open_gpib_count;
+    --gpib_state.open_gpib_count;
 }
 
 int gpib_require_open(int slot) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/driver_state.h"
+#include "gpib/gpib_state.h"
 
 namespace tovrin::gpib {
 
@@ -21,7 +22,7 @@ bool gpib_slot_in_use(int slot);
 
 // The open slot that slot names, or nullptr for a free slot or a number
 // outside 1..10. Never reads past the table.
-const core::GpibSlot* open_gpib_slot(int slot);
+const GpibSlot* open_gpib_slot(int slot);
 
 // Whether any GPIB slot is open.
 bool any_gpib_slot_in_use();

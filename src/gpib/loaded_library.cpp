@@ -23,41 +23,23 @@ bool ensure_loaded() {
     return calls != nullptr;
 }
 
+// Each call goes to the library's function, once the library is loaded.
+// The two reports never load: without a library the last call failed for
+// want of one.
 class LoadedLibrary final : public GpibBus {
 public:
-    int ibdev(int board, int pad, int sad, int tmo, int send_eoi, int eos) override {
-        return ensure_loaded() ? calls->ibdev(board, pad, sad, tmo, send_eoi, eos) : -1;
+#define TOVRIN_GPIB_FORWARD_OPERATION(type, name, symbol, params, args, unloaded) \
+    type name params override {                                                   \
+        return ensure_loaded() ? calls->name args : (unloaded);                   \
     }
-    int ibonl(int ud, int online) override {
-        return ensure_loaded() ? calls->ibonl(ud, online) : kIbstaErr;
+#define TOVRIN_GPIB_FORWARD_REPORT(type, name, symbol, unloaded) \
+    type name() override {                                       \
+        return calls != nullptr ? calls->name() : (unloaded);    \
     }
-    int ibpad(int ud, int pad) override {
-        return ensure_loaded() ? calls->ibpad(ud, pad) : kIbstaErr;
-    }
-    int ibtmo(int ud, int tmo) override {
-        return ensure_loaded() ? calls->ibtmo(ud, tmo) : kIbstaErr;
-    }
-    int ibclr(int ud) override { return ensure_loaded() ? calls->ibclr(ud) : kIbstaErr; }
-    int ibeos(int ud, int eos) override {
-        return ensure_loaded() ? calls->ibeos(ud, eos) : kIbstaErr;
-    }
-    int ibwrt(int ud, const void* data, long count) override {
-        return ensure_loaded() ? calls->ibwrt(ud, data, count) : kIbstaErr;
-    }
-    int ibrd(int ud, void* buffer, long count) override {
-        return ensure_loaded() ? calls->ibrd(ud, buffer, count) : kIbstaErr;
-    }
-    int ibloc(int ud) override { return ensure_loaded() ? calls->ibloc(ud) : kIbstaErr; }
-    int ibwait(int ud, int mask) override {
-        return ensure_loaded() ? calls->ibwait(ud, mask) : kIbstaErr;
-    }
-    int ibrsp(int ud, char* status_byte) override {
-        return ensure_loaded() ? calls->ibrsp(ud, status_byte) : kIbstaErr;
-    }
-    // These two report on the last call and so never load: without a
-    // library that call failed for want of one.
-    int iberr() override { return calls != nullptr ? calls->iberr() : kEdvr; }
-    long ibcntl() override { return calls != nullptr ? calls->ibcntl() : 0; }
+    TOVRIN_GPIB_OPERATIONS(TOVRIN_GPIB_FORWARD_OPERATION)
+    TOVRIN_GPIB_REPORTS(TOVRIN_GPIB_FORWARD_REPORT)
+#undef TOVRIN_GPIB_FORWARD_OPERATION
+#undef TOVRIN_GPIB_FORWARD_REPORT
 };
 
 LoadedLibrary loaded_library;

@@ -5,9 +5,11 @@
 #include "core/identity_fields.h"
 #include "exchange/command_io.h"
 #include "exchange/message_exchange.h"
+#include "exchange/transport.h"
 #include "gpib/gpib_bus.h"
 #include "gpib/gpib_route.h"
 #include "gpib/gpib_slots.h"
+#include "gpib/gpib_state.h"
 #include "tovrin.h"
 
 using namespace tovrin;
@@ -54,7 +56,7 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout,
                                                        int* instrumentID) {
     return core::exported_call(__func__, core::kNoInstrument, [&] {
         // The most recent open decides the bus, whether or not it succeeds.
-        core::open_selects_interface(tovrin_GPIB);
+        exchange::select_transport(gpib::gpib_transport());
         if (int code = core::check_args({{address, 0, 30, -1}, {reset, 0, 1, -2}}); code != 0) {
             return code;
         }
@@ -63,10 +65,9 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_gpib(int address, int timeout,
         if (int code = set_up(opened.slot, timeout, reset, instrumentIDString); code != 0) {
             return release(opened.slot, code);
         }
-        core::keep_firmware_revision(state.table.gpib[opened.slot].firmwareRevision,
+        core::keep_firmware_revision(gpib::gpib_state.slots[opened.slot].firmwareRevision,
                                      instrumentIDString);
         *instrumentID = opened.slot;
-        core::init_driver_tables();
         return 0;
     });
 }

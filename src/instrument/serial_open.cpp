@@ -6,8 +6,11 @@
 #include "core/exported_call.h"
 #include "core/identity_fields.h"
 #include "exchange/message_exchange.h"
+#include "exchange/transport.h"
 #include "serial/serial_port.h"
+#include "serial/serial_route.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 #include "tovrin.h"
 
 using namespace tovrin;
@@ -48,8 +51,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
                                                          int* instrumentID) {
     return core::exported_call(__func__, core::kNoInstrument, [&] {
         // The most recent open decides the bus, whether or not it succeeds.
-        core::open_selects_interface(tovrin_SERIAL);
-        core::init_driver_tables();
+        exchange::select_transport(serial::serial_transport());
+        serial::init_serial_tables();
         if (int code = check_open_args(COMPort, baudRate, timeout_seconds, blockCheck, groupAddress,
                                        userAddress, reset);
             code != 0) {
@@ -65,8 +68,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
         if (int error = serial::GetRs232Err(); error != 0) return release(slot, error);
 
         // Process-wide: the latest serial open decides for every serial slot.
-        state.nak_retry_limit = 5;
-        state.block_check_enabled = blockCheck;
+        serial::serial_state.nak_retry_limit = 5;
+        serial::serial_state.block_check_enabled = blockCheck;
 
         if (reset == TOVRIN_RESET_ON) {
             if (int code = exchange::send_message(slot, "*RST"); code != 0) {
@@ -79,7 +82,8 @@ extern "C" TOVRIN_API int TOVRIN_CALL tovrin_init_serial(int COMPort, int baudRa
             return release(slot, code);
         }
         std::memcpy(instrumentIDString, state.command_buffer, std::strlen(state.command_buffer) + 1);
-        core::keep_firmware_revision(state.table.serial[slot].firmwareRevision, instrumentIDString);
+        core::keep_firmware_revision(serial::serial_state.slots[slot].firmwareRevision,
+                                     instrumentIDString);
         *instrumentID = slot;
         return 0;
     });

@@ -72,16 +72,3 @@ core::CallResult check_execution_error(int instrumentID) {
 }
 
 }  // namespace tovrin::instrument
-
-extern "C" TOVRIN_API int TOVRIN_CALL tovrin_system_error(int instrumentID) {
-    using namespace tovrin;
-    return core::exported_call(__func__, instrumentID, [&]() -> core::CallResult {
-        if (int code = core::check_args({core::instrument_check(instrumentID)}); code != 0) {
-            return code;
-        }
-        core::CallResult drained = instrument::drain_error_queue(instrumentID);
-        // The queue's error is this call's answer, not its failure.
-        if (drained.status() == 0) core::forget_cause();
-        return drained;
-    });
-}

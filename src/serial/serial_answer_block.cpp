@@ -5,6 +5,7 @@
 #include "serial/serial_failure_causes.h"
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
+#include "serial/serial_state.h"
 #include "tovrin.h"
 
 namespace tovrin::serial {
@@ -38,18 +39,18 @@ int read_past_buffer(int port, BlockReading& block, AnswerBudget& budget) {
 
 // The block after its start byte: the text to ETX, then the check character.
 int read_block_rest(int port, BlockReading& block, AnswerBudget& budget) {
-    int length = ComRdTerm(port, state.receive_buffer, kMaxBlockText, ETX);
+    int length = ComRdTerm(port, serial_state.receive_buffer, kMaxBlockText, ETX);
     if (GetRs232Err() != 0) return TOVRIN_ERR_READ;
     block.kept = block.length = static_cast<std::size_t>(length);
     for (std::size_t i = 0; i < block.kept; ++i) {
-        block.text_xor ^= static_cast<unsigned char>(state.receive_buffer[i]);
+        block.text_xor ^= static_cast<unsigned char>(serial_state.receive_buffer[i]);
     }
     // The text and its ETX.
     if (!spend(budget, block.kept + 1)) return TOVRIN_ERR_READ;
     if (block.kept == static_cast<std::size_t>(kMaxBlockText)) {
         if (int code = read_past_buffer(port, block, budget); code != 0) return code;
     }
-    if (state.block_check_enabled == 1) {
+    if (serial_state.block_check_enabled == 1) {
         block.received_bcc = ComRdByte(port);
         if (GetRs232Err() != 0 || !spend(budget, 1)) return TOVRIN_ERR_READ;
     }
@@ -81,7 +82,7 @@ bool block_passes(const BlockReading& block) {
 }  // namespace
 
 int receive_answer_block(int port, bool start_taken, BlockReading& block, AnswerBudget& budget) {
-    state.nak_retry_count = 0;
+    serial_state.nak_retry_count = 0;
     for (;;) {
         if (!start_taken) {
             if (int code = read_block_start(port, budget); code != 0) return code;
@@ -102,8 +103,11 @@ int receive_answer_block(int port, bool start_taken, BlockReading& block, Answer
         if (exchange_bound_passed(port)) return TOVRIN_ERR_READ;
         // The block that uses up the limit gets its NAK too.
         ComWrtByte(port, NAK);
-        if (state.nak_retry_count >= state.nak_retry_limit) return note_naks("bad block check: answer refused with ", state.nak_retry_count + 1), TOVRIN_ERR_NAK_LIMIT;
-        ++state.nak_retry_count;
+        if (serial_state.nak_retry_count >= serial_state.nak_retry_limit)
+            return note_naks("bad block check: answer refused with ",
+                             serial_state.nak_retry_count + 1),
+                   TOVRIN_ERR_NAK_LIMIT;
+        ++serial_state.nak_retry_count;
     }
 }
 

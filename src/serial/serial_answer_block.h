@@ -8,10 +8,12 @@
 
 #include <cstddef>
 
+#include "serial/serial_state.h"
+
 namespace tovrin::serial {
 
 // One transmission of an answer block as read. The first `kept` bytes of
-// its text (at most kMaxBlockText) are in state.receive_buffer.
+// its text (at most kMaxBlockText) are in serial_state.receive_buffer.
 struct BlockReading {
     std::size_t kept = 0;       // text bytes in receive_buffer, ETX excluded
     std::size_t length = 0;     // every text byte, the dropped ones included
@@ -36,7 +38,7 @@ struct AnswerBudget {
 // Returns 0; 231 when a read fails, the budget runs out, more noise comes,
 // or the exchange's bound has passed while noise is skipped or when a repeat
 // would be asked for (no NAK then); 300; or
-// 301 for EOT instead of a block, with state.nak_retry_count telling how
+// 301 for EOT instead of a block, with serial_state.nak_retry_count telling how
 // many blocks were refused before it.
 int receive_answer_block(int port, bool start_taken, BlockReading& block, AnswerBudget& budget);
 

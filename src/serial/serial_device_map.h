@@ -13,7 +13,7 @@ int map_serial_device(int port, const char* path);
 // The device port (1..4) opens; "" for any other number.
 const char* serial_device_path(int port);
 
-// Restores every default. Tests only, through exchange::reset_process_state.
+// Restores every default. Tests only, through instrument::reset_process_state.
 void reset_serial_device_map();
 
 }  // namespace tovrin::serial

@@ -92,7 +92,7 @@ int com_port_bindings(int port);
 bool com_port_open(int port);
 
 // Forgets every port (closing open devices through the backend that opened
-// them). Tests only, through exchange::reset_process_state.
+// them). Tests only, through instrument::reset_process_state.
 void reset_serial_ports();
 
 }  // namespace tovrin::serial

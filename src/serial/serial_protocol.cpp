@@ -7,6 +7,7 @@
 #include "serial/serial_answer_block.h"
 #include "serial/serial_failure_causes.h"
 #include "serial/serial_port.h"
+#include "serial/serial_state.h"
 
 namespace tovrin::serial {
 
@@ -43,7 +44,8 @@ public:
         if (stored_ == length_) {
             std::size_t room = kAnswerSize - stored_;
             std::size_t taken = std::min(block.kept, room);
-            std::memcpy(state.block_text_buffer + stored_, state.receive_buffer, taken);
+            std::memcpy(serial_state.block_text_buffer + stored_, serial_state.receive_buffer,
+                        taken);
             stored_ += taken;
         }
         length_ += block.length;
@@ -66,10 +68,10 @@ public:
 
 private:
     static constexpr std::size_t kAnswerSize = tovrin_MAX_CMD;
-    static_assert(kAnswerSize <= sizeof state.block_text_buffer);
+    static_assert(kAnswerSize <= sizeof serial_state.block_text_buffer);
 
     void copy_out(char* answer, std::size_t length) const {
-        std::memcpy(answer, state.block_text_buffer, length);
+        std::memcpy(answer, serial_state.block_text_buffer, length);
         answer[length] = '\0';
     }
 
@@ -132,7 +134,7 @@ double exchange_bound_seconds(double timeout_seconds) {
     return kExchangeTimeouts * timeout_seconds + kExchangeAllowanceSeconds;
 }
 
-ExchangeBound::ExchangeBound(const core::SerialSlot& slot) : port_(slot.comPort) {
+ExchangeBound::ExchangeBound(const SerialSlot& slot) : port_(slot.comPort) {
     start_exchange_bound(port_, exchange_bound_seconds(com_port_timeout(port_)));
 }
 
@@ -140,30 +142,30 @@ ExchangeBound::~ExchangeBound() {
     end_exchange_bound(port_);
 }
 
-int serial_send_frame(const core::SerialSlot& slot, const char* selectCode, std::string_view text) {
+int serial_send_frame(const SerialSlot& slot, const char* selectCode, std::string_view text) {
     std::size_t length =
-        text.empty() ? encode_frame(PollFrame{.groupAddress = slot.groupAddress,
-                                              .userAddress = slot.userAddress,
-                                              .selectCode = selectCode},
-                                    state.frame_buffer, sizeof state.frame_buffer)
-                     : encode_frame(TextFrame{.groupAddress = slot.groupAddress,
-                                              .userAddress = slot.userAddress,
-                                              .selectCode = selectCode,
-                                              .text = text,
-                                              .with_block_check = state.block_check_enabled == 1},
-                                    state.frame_buffer, sizeof state.frame_buffer);
+        text.empty()
+            ? encode_frame(PollFrame{.groupAddress = slot.groupAddress,
+                                     .userAddress = slot.userAddress,
+                                     .selectCode = selectCode},
+                           serial_state.frame_buffer, sizeof serial_state.frame_buffer)
+            : encode_frame(TextFrame{.groupAddress = slot.groupAddress,
+                                     .userAddress = slot.userAddress,
+                                     .selectCode = selectCode,
+                                     .text = text,
+                                     .with_block_check = serial_state.block_check_enabled == 1},
+                           serial_state.frame_buffer, sizeof serial_state.frame_buffer);
     if (length == 0) return TOVRIN_ERR_WRITE;  // longer than any message the exchange hands over
-    ComWrt(slot.comPort, state.frame_buffer, static_cast<int>(length));
+    ComWrt(slot.comPort, serial_state.frame_buffer, static_cast<int>(length));
     return GetRs232Err() != 0 ? TOVRIN_ERR_WRITE : 0;
 }
 
-int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
-                        std::string_view text) {
+int serial_send_message(const SerialSlot& slot, const char* selectCode, std::string_view text) {
     int port = slot.comPort;
     // Leftovers of an earlier, broken exchange are not our reply; repeats
     // below keep what arrived meanwhile.
     FlushInQ(port);
-    state.nak_retry_count = 0;
+    serial_state.nak_retry_count = 0;
     int stray_replies = 0;
     for (;;) {
         int code = serial_send_frame(slot, selectCode, text);
@@ -190,8 +192,11 @@ int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
             case EOT:
                 return TOVRIN_ERR_EOT;
             case NAK:
-                if (state.nak_retry_count >= state.nak_retry_limit) return note_naks("the meter refused the frame with ", state.nak_retry_count + 1), TOVRIN_ERR_NAK_LIMIT;
-                ++state.nak_retry_count;
+                if (serial_state.nak_retry_count >= serial_state.nak_retry_limit)
+                    return note_naks("the meter refused the frame with ",
+                                     serial_state.nak_retry_count + 1),
+                           TOVRIN_ERR_NAK_LIMIT;
+                ++serial_state.nak_retry_count;
                 break;
             default:
                 break;  // noise and nothing after it
@@ -201,20 +206,20 @@ int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
     }
 }
 
-int serial_read_block(const core::SerialSlot& slot, char* answer, std::size_t answer_size) {
+int serial_read_block(const SerialSlot& slot, char* answer, std::size_t answer_size) {
     BlockReading block;
     AnswerBudget budget{.bytes_left = kMaxAnswerBytes};
     int code = receive_answer_block(slot.comPort, false, block, budget);
     if (code != 0) return code;
     if (answer_size > 0) {
         std::size_t length = answer_length(block.length, block.kept, answer_size);
-        std::memcpy(answer, state.receive_buffer, length);
+        std::memcpy(answer, serial_state.receive_buffer, length);
         answer[length] = '\0';
     }
     return block.overflowed() ? TOVRIN_ERR_ANSWER_TOO_LONG : 0;
 }
 
-int serial_poll_answer(const core::SerialSlot& slot, const char* selectCode, std::string_view text,
+int serial_poll_answer(const SerialSlot& slot, const char* selectCode, std::string_view text,
                        char* answer) {
     int port = slot.comPort;
     FlushInQ(port);

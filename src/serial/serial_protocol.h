@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/driver_state.h"
+#include "serial/serial_state.h"
 #include "tovrin.h"
 
 namespace tovrin::serial {
@@ -116,7 +117,7 @@ double exchange_bound_seconds(double timeout_seconds);
 // destruction.
 class ExchangeBound {
 public:
-    explicit ExchangeBound(const core::SerialSlot& slot);
+    explicit ExchangeBound(const SerialSlot& slot);
     ~ExchangeBound();
     ExchangeBound(const ExchangeBound&) = delete;
     ExchangeBound& operator=(const ExchangeBound&) = delete;
@@ -127,24 +128,23 @@ private:
 
 // Builds a PollFrame (empty text) or a TextFrame for the slot and writes it
 // with one write. Returns 0 or 230.
-int serial_send_frame(const core::SerialSlot& slot, const char* selectCode, std::string_view text);
+int serial_send_frame(const SerialSlot& slot, const char* selectCode, std::string_view text);
 
 // Sends a TextFrame and waits for its ACK, repeating it on NAK (up to
 // nak_retry_limit times) and on stray bytes that no reply follows within
 // the time-out (up to kMaxStrayReplies in all). Returns 0, 230, 231, 300 or
 // 301.
-int serial_send_message(const core::SerialSlot& slot, const char* selectCode,
-                        std::string_view text);
+int serial_send_message(const SerialSlot& slot, const char* selectCode, std::string_view text);
 
 // Reads one answer block, asks for a repeat (NAK) while its block check fails
 // (up to nak_retry_limit times), acknowledges it and hands its text back
 // without its last two characters (the line end), cut to answer_size bytes
 // as a terminated text. Returns 0, 231, 300, 301 (EOT instead of a block;
-// nothing is sent; state.nak_retry_count tells how many blocks were refused
+// nothing is sent; serial_state.nak_retry_count tells how many blocks were refused
 // before it) or 241 for a block whose text went on past kMaxBlockText: the
 // rest was read to its ETX and dropped, the block acknowledged when its
 // check passed, and the part that fits handed back.
-int serial_read_block(const core::SerialSlot& slot, char* answer,
+int serial_read_block(const SerialSlot& slot, char* answer,
                       std::size_t answer_size = tovrin_MAX_CMD);
 
 // Sends a poll and reads the answer: its blocks in turn, each acknowledged,
@@ -155,7 +155,7 @@ int serial_read_block(const core::SerialSlot& slot, char* answer,
 // read and dropped); 231 with the text of the blocks accepted so far handed
 // back; 230, 300 (after the line fell quiet) or 301 with the answer
 // untouched.
-int serial_poll_answer(const core::SerialSlot& slot, const char* selectCode, std::string_view text,
+int serial_poll_answer(const SerialSlot& slot, const char* selectCode, std::string_view text,
                        char* answer);
 
 }  // namespace tovrin::serial

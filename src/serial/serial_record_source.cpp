@@ -8,6 +8,7 @@
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 #include "tovrin.h"
 
 namespace tovrin::serial {
@@ -36,7 +37,7 @@ public:
     int begin(int slot) override {
         ended_ = false;
         lost_record_ = false;
-        const core::SerialSlot* entry = open_serial_slot(slot);
+        const SerialSlot* entry = open_serial_slot(slot);
         if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
         FlushInQ(entry->comPort);
         return serial_send_frame(*entry, kPollSelect, {});
@@ -45,7 +46,7 @@ public:
     RecordStep next(int slot, char* record, std::size_t size) override {
         // Unlike a single-block answer, nothing is read after the EOT.
         if (ended_) return RecordStep{.kind = RecordStep::kEnd, .code = 0};
-        const core::SerialSlot* entry = open_serial_slot(slot);
+        const SerialSlot* entry = open_serial_slot(slot);
         if (entry == nullptr) return failure(TOVRIN_ERR_NOT_OPEN);
         ExchangeBound bound(*entry);
         int code = serial_read_block(*entry, record, size);
@@ -59,7 +60,7 @@ public:
         if (code != TOVRIN_ERR_EOT) return failure(code);
         // EOT after refused blocks: the instrument gave the record up. That
         // is a failure, and the answer is over all the same.
-        if (core::state.nak_retry_count > 0) return end_after_failure(TOVRIN_ERR_NAK_LIMIT);
+        if (serial_state.nak_retry_count > 0) return end_after_failure(TOVRIN_ERR_NAK_LIMIT);
         if (lost_record_) return end_after_failure(TOVRIN_ERR_ANSWER_TOO_LONG);
         return RecordStep{.kind = RecordStep::kEnd, .code = 0};
     }
@@ -67,7 +68,7 @@ public:
     // The last record was acknowledged, so the instrument's next block is
     // already on its way.
     void leave_unread(int slot) override {
-        if (const core::SerialSlot* entry = open_serial_slot(slot)) settle_line(entry->comPort);
+        if (const SerialSlot* entry = open_serial_slot(slot)) settle_line(entry->comPort);
     }
 
 private:

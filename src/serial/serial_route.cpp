@@ -10,6 +10,7 @@
 #include "serial/serial_protocol.h"
 #include "serial/serial_record_source.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 
 namespace tovrin::serial {
 
@@ -17,12 +18,17 @@ namespace {
 
 class SerialRoute final : public exchange::Transport {
 public:
+    int interface_kind() const override { return tovrin_SERIAL; }
+    const char* bus_name() const override { return "RS-232"; }
+
     bool slot_open(int slot) const override { return open_serial_slot(slot) != nullptr; }
+
+    void close(int slot) override { serial_close_slot(slot); }
 
     int send_command(int slot, const char* message, std::size_t length) override {
         // Refused before anything touches the line, the input flush included.
         if (holds_reserved_byte({message, length})) return TOVRIN_ERR_RESERVED_BYTE;
-        const core::SerialSlot* entry = open_serial_slot(slot);
+        const SerialSlot* entry = open_serial_slot(slot);
         if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
         ExchangeBound bound(*entry);
         return serial_send_message(*entry, kTextSelect, {message, length});
@@ -30,7 +36,7 @@ public:
 
     int send_query(int slot, const char* message, std::size_t length, char* answer) override {
         if (holds_reserved_byte({message, length})) return TOVRIN_ERR_RESERVED_BYTE;
-        const core::SerialSlot* entry = open_serial_slot(slot);
+        const SerialSlot* entry = open_serial_slot(slot);
         if (entry == nullptr) return TOVRIN_ERR_NOT_OPEN;
         ExchangeBound bound(*entry);
         // The command frame is acknowledged before the poll goes out.
@@ -55,12 +61,13 @@ public:
     exchange::RecordSource& record_source() override { return serial_record_source(); }
 
     const char* firmware_revision(int slot) const override {
-        const core::SerialSlot* entry = open_serial_slot(slot);
+        const SerialSlot* entry = open_serial_slot(slot);
         return entry != nullptr ? entry->firmwareRevision : nullptr;
     }
 };
 
 SerialRoute serial_route;
+[[maybe_unused]] const bool route_registered = (exchange::register_transport(serial_route), true);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_port_trace.h"
+#include "serial/serial_state.h"
 #include "tovrin.h"
 
 namespace tovrin::serial {
@@ -15,10 +16,10 @@ namespace {
 constexpr int kQueueSize = 512;
 
 bool valid_slot(int slot) {
-    return slot >= 1 && slot <= core::kLastSerialSlot;
+    return slot >= 1 && slot <= kLastSerialSlot;
 }
 
-bool is_open(const core::SerialSlot& entry) {
+bool is_open(const SerialSlot& entry) {
     return entry.groupAddress >= 0 || entry.userAddress >= 0;
 }
 
@@ -26,22 +27,22 @@ bool is_open(const core::SerialSlot& entry) {
 // 0 for none. An instrument is its line and its address: two lines each
 // with a meter at the factory address are two instruments.
 int find_slot(int comPort, int groupAddress, int userAddress) {
-    for (int slot = 1; slot <= core::kLastSerialSlot; ++slot) {
-        const core::SerialSlot& entry = state.table.serial[slot];
+    for (int slot = 1; slot <= kLastSerialSlot; ++slot) {
+        const SerialSlot& entry = serial_state.slots[slot];
         if (is_open(entry) && entry.comPort == comPort && entry.groupAddress == groupAddress &&
             entry.userAddress == userAddress) {
             return slot;
         }
     }
-    for (int slot = 1; slot <= core::kLastSerialSlot; ++slot) {
-        const core::SerialSlot& entry = state.table.serial[slot];
+    for (int slot = 1; slot <= kLastSerialSlot; ++slot) {
+        const SerialSlot& entry = serial_state.slots[slot];
         if (entry.groupAddress < 0 && entry.userAddress < 0) return slot;
     }
     return 0;
 }
 
-void free_slot(core::SerialSlot& entry) {
-    entry = core::SerialSlot{};
+void free_slot(SerialSlot& entry) {
+    entry = SerialSlot{};
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ core::OpenedSlot serial_open_slot(int comPort, int baudRate, int groupAddress, i
     int slot = find_slot(comPort, groupAddress, userAddress);
     if (slot == 0) return {.code = TOVRIN_ERR_OPEN, .slot = 0};
     set_trace_serial_slot(slot);
-    core::SerialSlot& entry = state.table.serial[slot];
+    SerialSlot& entry = serial_state.slots[slot];
     // A reused slot is bound to its port already; a binding is counted once
     // per slot, however often the pair is opened.
     const bool reused = is_open(entry);
@@ -77,7 +78,7 @@ core::OpenedSlot serial_open_slot(int comPort, int baudRate, int groupAddress, i
 
 void serial_close_slot(int slot) {
     if (!valid_slot(slot)) return;
-    core::SerialSlot& entry = state.table.serial[slot];
+    SerialSlot& entry = serial_state.slots[slot];
     set_trace_serial_slot(slot);
     if (is_open(entry)) release_com_port(entry.comPort);
     free_slot(entry);
@@ -87,9 +88,9 @@ int serial_require_open(int slot) {
     return open_serial_slot(slot) != nullptr ? 0 : TOVRIN_ERR_NOT_OPEN;
 }
 
-const core::SerialSlot* open_serial_slot(int slot) {
+const SerialSlot* open_serial_slot(int slot) {
     if (!valid_slot(slot)) return nullptr;
-    const core::SerialSlot& entry = state.table.serial[slot];
+    const SerialSlot& entry = serial_state.slots[slot];
     if (is_open(entry)) set_trace_serial_slot(slot);
     return is_open(entry) ? &entry : nullptr;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/driver_state.h"
+#include "serial/serial_state.h"
 
 namespace tovrin::serial {
 
@@ -20,6 +21,6 @@ int serial_require_open(int slot);
 // The open slot that slot names, or nullptr for a free slot or a number
 // outside 1..9. Never reads past the table. An exchange resolves its slot
 // with this once, at the route, and hands the entry down.
-const core::SerialSlot* open_serial_slot(int slot);
+const SerialSlot* open_serial_slot(int slot);
 
 }  // namespace tovrin::serial

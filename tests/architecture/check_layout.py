@@ -4,13 +4,16 @@ break the layering: an operating-system header or call outside src/platform/,
 or a file that includes a folder its layer may not see; or the call
 convention: driver_status written anywhere but the one entry and exit of the
 exported calls, an exported function called from inside the driver (a lock
-around every exported call could not be taken twice), interface_kind read
-anywhere but where the route is chosen and where open and close keep it;
+around every exported call could not be taken twice), the process's
+interface_kind touched anywhere but where the call's bus is chosen (core);
 or a namespace that is not its folder's.
 
 Each folder may include the folders listed for it (and itself); core and the
 public header are open to all. Dependencies point downwards:
-functions -> instrument -> exchange -> gpib | serial -> platform.
+functions -> instrument -> exchange -> core; the buses (gpib, serial) see of
+exchange only the interfaces they implement, and platform only the backend
+interfaces of the buses. exchange knows no bus: each bus's route registers
+itself, and each bus's open selects it.
 
 With TOOLS and SIM, also the rooms of the command-line tool and of the
 simulated meter (tool_sim_rules.py): their folders, which may include which,
@@ -28,7 +31,7 @@ import tool_sim_rules  # noqa: E402 (after the bytecode switch)
 # Folder -> folders it may include besides itself and core.
 ALLOWED = {
     "core": set(),
-    "exchange": {"gpib", "serial"},
+    "exchange": set(),
     "gpib": set(),
     "serial": set(),
     "platform": {"gpib", "serial"},
@@ -43,9 +46,10 @@ BUS_INTERFACES = {"exchange/transport.h", "exchange/record_source.h"}
 # systems and the calls behind them.
 PLATFORM_HEADERS = re.compile(
     r'#\s*include\s*<(dlfcn\.h|termios\.h|asm/termbits\.h|sys/ioctl\.h|windows\.h|'
-    r'winbase\.h|fcntl\.h|unistd\.h|poll\.h|sys/select\.h)>')
+    r'winbase\.h|fcntl\.h|unistd\.h|poll\.h|sys/select\.h|sys/file\.h|sys/syscall\.h|'
+    r'linux/futex\.h|pthread\.h)>')
 PLATFORM_CALLS = re.compile(
-    r'\b(dlopen|dlsym|dlclose|dlerror|flock|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
+    r'\b(dlopen|dlsym|dlclose|dlerror|flock|syscall|pthread_\w+|tcgetattr|tcsetattr|cfsetispeed|cfsetospeed|cfmakeraw|'
     r'tcflush|ioctl|LoadLibrary\w*|GetProcAddress|FreeLibrary|CreateFile\w*|ReadFile|'
     r'WriteFile|SetCommState|GetCommState|SetCommTimeouts|PurgeComm|CloseHandle)\s*\(')
 # The one place that stores a call's status.
@@ -57,14 +61,11 @@ EXPORTED_CALL = re.compile(r'\b(tovrin_\w+)\s*\(')
 EXPORTED_DEFINITION = re.compile(r'TOVRIN_CALL\s+tovrin_\w+\s*\(')
 # Where interface_kind may appear: the route's selection, the two opens that
 # set it and the close that reads it.
-INTERFACE_KIND_FILES = {"exchange/transport.h", "exchange/transport.cpp", "instrument/gpib_open.cpp",
-                        "instrument/serial_open.cpp", "instrument/close.cpp",
-                        "core/driver_state.h",
+INTERFACE_KIND_FILES = {"core/driver_state.h", "core/driver_state.cpp",
                         # the call's bus: pinned, the thread's choice, or the process's
-                        "core/exported_call.cpp",
-                        # the last-failure detail names the bus of the call
-                        "core/failure_detail.cpp"}
-INTERFACE_KIND = re.compile(r'\binterface_kind\b')
+                        "core/exported_call.cpp", "core/exported_call.h"}
+# The process-wide variable, not a route's interface_kind() member.
+INTERFACE_KIND = re.compile(r'\binterface_kind\b(?!\s*\()')
 # Each folder's code lives in tovrin::<folder>; a platform backend also
 # defines the hooks that gpib/ and serial/ declare for it, in theirs.
 NAMESPACE = re.compile(r'^namespace tovrin::(\w+)')
@@ -100,7 +101,7 @@ def problems(src):
                 for call in EXPORTED_CALL.findall(line):
                     found.append(f"{where}: {call} called inside the driver; call what it calls")
             if relative not in INTERFACE_KIND_FILES and INTERFACE_KIND.search(line):
-                found.append(f"{where}: interface_kind read outside the route's selection")
+                found.append(f"{where}: the process's interface_kind touched outside the choice of the call's bus")
             namespace = NAMESPACE.match(line)
             if namespace and namespace.group(1) != layer and \
                     namespace.group(1) not in EXTRA_NAMESPACES.get(layer, set()):

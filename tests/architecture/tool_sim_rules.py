@@ -15,7 +15,8 @@ COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 # What the tool and the simulator include from outside themselves: the
 # driver's public header (the tool only), the simulator's control interface
 # and the tables generated from the API description.
-GENERATED_API = {"tovrin_api_table.h", "tovrin_status_texts.h", "tovrin_gpib_timeouts.h"}
+GENERATED_API = {"tovrin_api_table.h", "tovrin_status_texts.h", "tovrin_gpib_timeouts.h",
+                 "tovrin_gpib_calls.h"}
 
 # tools/: the folders shared by every command, and one folder per command
 # family. A family may include the shared folders and measure/ (the

@@ -8,45 +8,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/null_gpib_bus.h"
 #include "core/trace_ring.h"
-#include "exchange/process_reset.h"
 #include "gpib/gpib_bus.h"
+#include "instrument/process_reset.h"
 #include "tovrin.h"
 
 namespace {
 
 using namespace tovrin;
-
-class NullBus final : public gpib::GpibBus {
-public:
-    int ibdev(int, int, int, int, int, int) override { return 1; }
-    int ibonl(int, int) override { return gpib::kIbstaCmpl; }
-    int ibpad(int, int) override { return gpib::kIbstaCmpl; }
-    int ibtmo(int, int) override { return gpib::kIbstaCmpl; }
-    int ibclr(int) override { return gpib::kIbstaCmpl; }
-    int ibeos(int, int) override { return gpib::kIbstaCmpl; }
-    int ibwrt(int, const void*, long count) override {
-        count_ = count;
-        return gpib::kIbstaCmpl;
-    }
-    int ibrd(int, void* buffer, long count) override {
-        constexpr char kIdentity[] = "MAKER,MODEL,0,1.0\r\n";
-        count_ = static_cast<long>(sizeof kIdentity - 1) < count ? sizeof kIdentity - 1 : count;
-        std::memcpy(buffer, kIdentity, static_cast<std::size_t>(count_));
-        return gpib::kIbstaCmpl | gpib::kIbstaEnd;
-    }
-    int ibloc(int) override { return gpib::kIbstaCmpl; }
-    int ibwait(int, int) override { return gpib::kIbstaCmpl; }
-    int ibrsp(int, char* byte) override {
-        *byte = 0;
-        return gpib::kIbstaCmpl;
-    }
-    int iberr() override { return 0; }
-    long ibcntl() override { return count_; }
-
-private:
-    long count_ = 0;
-};
 
 template <typename Body>
 double nanoseconds_per_call(long calls, Body body) {
@@ -62,8 +32,8 @@ char drained[1 << 16];
 
 int main() {
     constexpr long kCalls = 5'000'000;
-    NullBus bus;
-    exchange::reset_process_state();
+    bench::NullBus bus;
+    instrument::reset_process_state();
     gpib::set_gpib_bus(&bus);
     char identity[tovrin_MAX_CMD];
     int id = 0;
@@ -101,6 +71,6 @@ int main() {
     std::printf("tovrin_send_scpi, trace on   %8.2f ns per call (recorded, lines drained)\n",
                 exchange_on);
     gpib::set_gpib_bus(nullptr);
-    exchange::reset_process_state();
+    instrument::reset_process_state();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/measurement_length.h"
 #include "e2e/serial_sim_session.h"
 #include "e2e/sim_session.h"
 
@@ -26,12 +27,7 @@ constexpr double kObject = 2.5e-3;
 constexpr double kMeasurementSeconds = 0.01 + 65 * 2 * 0.02;
 
 void configure_long_measurement(int id) {
-    ASSERT_EQ(tovrin_config_meas_sequence(id, TOVRIN_FREQ_50HZ, 1, 65, 1), 0);
-    ASSERT_EQ(tovrin_config_meas_current(id, TOVRIN_CURRENT_BIPOLAR, TOVRIN_CURRENT_MEDIUM,
-                                         TOVRIN_LOADING_OHMIC),
-              0);
-    ASSERT_EQ(tovrin_config_meas_mode(id, TOVRIN_MODE_SINGLE, TOVRIN_RANGE_20m, TOVRIN_RESOL_HIGH),
-              0);
+    configure_measurement_of(id, 65, TOVRIN_CURRENT_BIPOLAR);
 }
 
 struct TimedReading {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/measurement_length.h"
 #include "e2e/serial_sim_session.h"
 #include "e2e/sim_session.h"
 
@@ -29,13 +30,7 @@ constexpr auto kWaitEntered = std::chrono::milliseconds(300);
 // A single measurement of about seconds at 50 Hz, unipolar current (one
 // conversion of one line period per reading).
 void configure_measurement(int id, double seconds) {
-    const int averaging = static_cast<int>(seconds / 0.02);
-    ASSERT_EQ(tovrin_config_meas_sequence(id, TOVRIN_FREQ_50HZ, 1, averaging, 1), 0);
-    ASSERT_EQ(tovrin_config_meas_current(id, TOVRIN_CURRENT_UNIPOLAR, TOVRIN_CURRENT_MEDIUM,
-                                         TOVRIN_LOADING_OHMIC),
-              0);
-    ASSERT_EQ(tovrin_config_meas_mode(id, TOVRIN_MODE_SINGLE, TOVRIN_RANGE_20m, TOVRIN_RESOL_HIGH),
-              0);
+    configure_measurement_of(id, static_cast<int>(seconds / 0.02), TOVRIN_CURRENT_UNIPOLAR);
 }
 
 // tovrin_meas_read of a started measurement on a thread of its own.
@@ -128,6 +123,11 @@ TEST_F(GpibWaitThreads, TheWaitedOnInstrumentCannotBeClosedOrReadTwiceMeanwhile)
 // not wait for ever for a lock whose holder it does not have. The fork waits
 // for the call to end, and the child starts with the lock free.
 TEST_F(GpibWaitThreads, AChildForkedDuringAnotherThreadsCallCanCallTheDriver) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer ends a child forked from a threaded process with its
+    // own status (it counts the parent's threads as leaked).
+    GTEST_SKIP() << "a fork under ThreadSanitizer";
+#endif
     int id = open_gpib(5, TOVRIN_RESET_OFF, kT1s);
     ASSERT_EQ(tovrin_sim_inject_fault(5, TOVRIN_SIM_FAULT_SILENT, 1), 0);
     std::thread query_in_progress([id] {

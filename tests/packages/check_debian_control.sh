@@ -30,6 +30,9 @@ python3-tovrin | Depends        | is  | libtovrin1 (>= $version), python3:any (>
 python3-tovrin | Suggests       | is  | tovrin-tools
 python3-tovrin | member:postinst | has | py3compile -p python3-tovrin
 python3-tovrin | member:prerm   | has | py3clean -p python3-tovrin
+libtovrin-cil | Section         | is  | cli-mono
+libtovrin-cil | Architecture    | is  | all
+libtovrin-cil | Depends         | is  | libtovrin1 (>= $version), mono-runtime
 EOF
 )
 

@@ -92,3 +92,24 @@ flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$libdir/pkgconfig \
 "$cc" -std=c99 -Wall -Wextra -pedantic -Werror "$consumer_dir/consumer.c" \
       -o "$work/pkg-config-consumer" $flags
 run_consumer pkg-config "$work/pkg-config-consumer"
+
+# The C# binding: the everyday task from the package's examples, compiled
+# with the reference pkg-config names, the assembly and its dllmap copied
+# beside the program as its Libraries variable lists them, run under Mono
+# against the unpacked simulated meter (the driver through the dllmap and
+# LD_LIBRARY_PATH): the report every example prints.
+if [ -e "$root/usr/share/pkgconfig/tovrin-sharp.pc" ]; then
+  app=$work/csharp
+  mkdir -p "$app"
+  export PKG_CONFIG_LIBDIR=$root/usr/share/pkgconfig
+  # shellcheck disable=SC2046  # the reference and the file names are words
+  mcs -nologo $(pkg-config --libs tovrin-sharp) -out:"$app/EverydayTask.exe" \
+      "$root"/usr/share/doc/libtovrin-cil/examples/*.cs
+  # shellcheck disable=SC2046
+  cp $(pkg-config --variable=Libraries tovrin-sharp) "$app"
+  mono "$app/EverydayTask.exe" "$libdir/libtovrin_simgpib.so" >"$work/csharp.txt" 2>&1 ||
+    { echo "the C# example failed:"; cat "$work/csharp.txt"; exit 1; }
+  diff -u "$source_dir/examples/expected_output.txt" "$work/csharp.txt" ||
+    { echo "the C# example against the unpacked packages printed otherwise"; exit 1; }
+  echo "the C# example built with pkg-config tovrin-sharp against the unpacked libtovrin-cil: OK"
+fi

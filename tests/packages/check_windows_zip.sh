@@ -3,9 +3,10 @@
 # programs and DLLs: each built for the zip's architecture, stripped (no
 # debug sections), every entry once; checks that its Python package, as it
 # lies in the zip, finds bin/tovrin.dll and the simulated meter's front
-# beside it; compiles its C# binding (mcs); then runs the unpacked tovrin.exe
-# --sim idn under Wine, which must find tovrin_simgpib.dll beside itself.
-# Prints the size of each binary.
+# beside it; compiles its C# binding (mcs), and the C# example against the
+# zip's TovrinDriver.dll; then runs the unpacked tovrin.exe --sim idn under
+# Wine, which must find tovrin_simgpib.dll beside itself. Prints the size of
+# each binary.
 # WINEPREFIX must name a booted prefix (wine-run.sh).
 set -euo pipefail
 zip=$1
@@ -55,6 +56,11 @@ PYTHON
 # The C# files are the whole binding: they compile together, nothing missing.
 mcs -target:library -out:"$work/TovrinDriver.dll" "$top"/bindings/*.cs >"$work/mcs.log" 2>&1 ||
   { echo "the zip's C# binding does not compile:"; cat "$work/mcs.log"; exit 1; }
+# The built assembly is one a project can reference: the example compiles against it.
+mcs -r:"$top/bindings/TovrinDriver.dll" -out:"$work/EverydayTask.exe" "$top"/examples/csharp/*.cs \
+    "$top/bindings/TovrinSim.cs" >"$work/mcs-example.log" 2>&1 ||
+  { echo "the zip's C# example does not compile against its TovrinDriver.dll:"
+    cat "$work/mcs-example.log"; exit 1; }
 
 identity=$(bash "$here/../windows/wine-run.sh" "$top/bin/tovrin.exe" --sim idn | tr -d '\r')
 [ "$identity" = "TOVRIN,SIMULATED METER,0,1.0" ] ||

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/driver_state.h"
-#include "exchange/process_reset.h"
 #include "exchange/transport.h"
 #include "gpib/gpib_bus.h"
+#include "instrument/process_reset.h"
 #include "support/fake_gpib_bus.h"
 #include "support/fake_transport.h"
 #include "tovrin.h"
@@ -18,12 +18,12 @@ namespace tovrin::testing {
 class FakeBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        exchange::reset_process_state();
+        instrument::reset_process_state();
         gpib::set_gpib_bus(&bus);
     }
     void TearDown() override {
         gpib::set_gpib_bus(nullptr);
-        exchange::reset_process_state();
+        instrument::reset_process_state();
     }
 
     FakeGpibBus bus;
@@ -33,14 +33,14 @@ protected:
 class FakeRouteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        exchange::reset_process_state();
+        instrument::reset_process_state();
         exchange::set_transport(tovrin_GPIB, &route);
         exchange::set_transport(tovrin_SERIAL, &route);
     }
     void TearDown() override {
         exchange::set_transport(tovrin_GPIB, nullptr);
         exchange::set_transport(tovrin_SERIAL, nullptr);
-        exchange::reset_process_state();
+        instrument::reset_process_state();
     }
     // Makes the route serve interface_kind kind.
     void use_interface(int kind) { core::state.interface_kind = kind; }

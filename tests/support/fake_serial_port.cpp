@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "exchange/process_reset.h"
+#include "instrument/process_reset.h"
 #include "serial/serial_port.h"
 #include "tovrin.h"
 
@@ -196,13 +196,13 @@ std::string visible(std::string_view bytes) {
 }
 
 void FakePortTest::SetUp() {
-    exchange::reset_process_state();
+    instrument::reset_process_state();
     serial::set_serial_backend(&port);
 }
 
 void FakePortTest::TearDown() {
     // Closes what is still open through the fake, which is still alive.
-    exchange::reset_process_state();
+    instrument::reset_process_state();
     serial::set_serial_backend(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/driver_state.h"
 #include "tovrin.h"
 
 namespace tovrin::testing {
@@ -47,6 +48,10 @@ std::vector<std::string> FakeTransport::texts() const {
                              : message);
     }
     return result;
+}
+
+int FakeTransport::interface_kind() const {
+    return core::state.interface_kind == tovrin_SERIAL ? tovrin_SERIAL : tovrin_GPIB;
 }
 
 }  // namespace tovrin::testing

@@ -14,6 +14,7 @@
 
 #include "exchange/record_source.h"
 #include "exchange/transport.h"
+#include "tovrin.h"
 
 namespace tovrin::testing {
 
@@ -41,7 +42,15 @@ public:
     // code, once.
     void fail_exchange(int nth, int code) { failures_[nth] = code; }
 
+    // The fake serves whichever bus the test chose (use_interface), under
+    // that bus's own name.
+    int interface_kind() const override;
+    const char* bus_name() const override {
+        return interface_kind() == tovrin_SERIAL ? "RS-232" : "GPIB";
+    }
     bool slot_open(int slot) const override { return open_slots.count(slot) != 0; }
+    // A closed slot is no longer open; nothing goes on the line.
+    void close(int slot) override { open_slots.erase(slot); }
     int send_command(int slot, const char* message, std::size_t length) override;
     int send_query(int slot, const char* message, std::size_t length, char* answer) override;
     exchange::MeasurementEvent wait_event(int, exchange::EventCursor& cursor) override {

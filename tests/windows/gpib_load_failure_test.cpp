@@ -11,8 +11,8 @@
 #include <cctype>
 #include <string>
 
-#include "exchange/process_reset.h"
 #include "gpib/gpib_library.h"
+#include "instrument/process_reset.h"
 #include "program_folder.h"
 #include "tovrin.h"
 
@@ -39,8 +39,8 @@ std::string system_library(const char* name) {
 
 class Win32LoadFailure : public ::testing::Test {
 protected:
-    void SetUp() override { exchange::reset_process_state(); }
-    void TearDown() override { exchange::reset_process_state(); }
+    void SetUp() override { instrument::reset_process_state(); }
+    void TearDown() override { instrument::reset_process_state(); }
 
     // The reason after the first call that needs the library named path.
     static std::string reason_for(const std::string& path) {

@@ -1,16 +1,18 @@
 #include "info/gpib_required_calls.h"
 
+#include "tovrin_gpib_calls.h"
+
 namespace tovrin::cli {
 
 std::vector<std::string> missing_gpib_calls(const std::function<bool(const char*)>& exports,
                                             bool windows) {
     std::vector<std::string> missing;
-    for (const RequiredGpibCall& call : kRequiredGpibCalls) {
-        if (exports(call.name)) continue;
-        if (windows && call.windows_replacement != nullptr && exports(call.windows_replacement)) {
+    for (const api::GpibCallName& call : api::kGpibCalls) {
+        if (exports(call.symbol)) continue;
+        if (windows && call.windows_alternative != nullptr && exports(call.windows_alternative)) {
             continue;
         }
-        missing.push_back(call.name);
+        missing.push_back(call.symbol);
     }
     return missing;
 }

@@ -32,20 +32,14 @@ bool resolve(Function& target, const char* name) {
 
 // The first function the library lacks, or nullptr when it has them all.
 const char* first_missing() {
-    GpibLibraryCalls& c = calls;
-    if (!resolve(c.ibdev, "ibdev")) return "ibdev";
-    if (!resolve(c.ibonl, "ibonl")) return "ibonl";
-    if (!resolve(c.ibpad, "ibpad")) return "ibpad";
-    if (!resolve(c.ibtmo, "ibtmo")) return "ibtmo";
-    if (!resolve(c.ibclr, "ibclr")) return "ibclr";
-    if (!resolve(c.ibeos, "ibeos")) return "ibeos";
-    if (!resolve(c.ibwrt, "ibwrt")) return "ibwrt";
-    if (!resolve(c.ibrd, "ibrd")) return "ibrd";
-    if (!resolve(c.ibloc, "ibloc")) return "ibloc";
-    if (!resolve(c.ibwait, "ibwait")) return "ibwait";
-    if (!resolve(c.ibrsp, "ibrsp")) return "ibrsp";
-    if (!resolve(c.iberr, "ThreadIberr")) return "ThreadIberr";
-    if (!resolve(c.ibcntl, "ThreadIbcntl")) return "ThreadIbcntl";
+#define TOVRIN_GPIB_RESOLVE_OPERATION(type, name, symbol, params, args, unloaded) \
+    if (!resolve(calls.name, symbol)) return symbol;
+#define TOVRIN_GPIB_RESOLVE_REPORT(type, name, symbol, unloaded) \
+    if (!resolve(calls.name, symbol)) return symbol;
+    TOVRIN_GPIB_OPERATIONS(TOVRIN_GPIB_RESOLVE_OPERATION)
+    TOVRIN_GPIB_REPORTS(TOVRIN_GPIB_RESOLVE_REPORT)
+#undef TOVRIN_GPIB_RESOLVE_OPERATION
+#undef TOVRIN_GPIB_RESOLVE_REPORT
     return nullptr;
 }
 

@@ -1,9 +1,14 @@
-// The process-wide lock as a recursive pthread mutex, initialised statically
-// so that it exists before any call and needs no set-up that could race; the
-// calling thread's bus choice in a pthread key (no allocation: glibc keeps
-// the first keys of every thread in the thread itself).
+// The process-wide lock, the calling thread's bus choice and its sleeps on
+// Linux. The lock is a futex word of its own: taking and releasing it costs
+// an atomic operation each while nobody waits (a pthread mutex costs four
+// times as much on every call). Its owner is kept beside
+// it, so that the thread holding it may take it again. The bus choice lives
+// in a pthread key (no allocation: glibc keeps the first keys of every
+// thread in the thread itself).
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -12,17 +17,51 @@
 #include <chrono>
 #include <cstdint>
 
+#include "core/exported_call.h"
 #include "core/process_lock.h"
 
 namespace tovrin::core {
 
 namespace {
 
-pthread_mutex_t process_mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
-// Threads blocked in lock_process, and how often the lock was taken: what a
-// call that lets others in needs to see that another thread got its turn.
+// 0: free; 1: taken, nobody waits; 2: taken, threads wait (or may).
+constexpr int kFree = 0;
+constexpr int kTaken = 1;
+constexpr int kWanted = 2;
+std::atomic<int> lock_word{kFree};
+// The thread holding the lock (0: none) and how often it has taken it. Only
+// the holder writes them; another thread reading the owner sees 0 or a
+// thread that is not itself, either of which sends it to the lock word.
+std::atomic<pthread_t> owner{0};
+int times_held = 0;
+// Threads in the slow path of lock_process, and how often the lock was
+// taken: what a call that lets others in needs to see that another thread
+// wants it, and that it got its turn. (The lock word's kWanted is no
+// count: it stays after the last waiter took the lock.)
 std::atomic<int> waiting_threads{0};
 std::atomic<unsigned> times_taken{0};
+
+long futex(std::atomic<int>& word, int operation, int value) {
+    return syscall(SYS_futex, reinterpret_cast<int*>(&word), operation | FUTEX_PRIVATE_FLAG, value,
+                   nullptr, nullptr, 0);
+}
+
+void take_lock_word() {
+    int expected = kFree;
+    if (lock_word.compare_exchange_strong(expected, kTaken, std::memory_order_acquire)) return;
+    // Taken: mark it wanted, and sleep until the holder wakes a waiter.
+    waiting_threads.fetch_add(1, std::memory_order_relaxed);
+    while (lock_word.exchange(kWanted, std::memory_order_acquire) != kFree) {
+        futex(lock_word, FUTEX_WAIT, kWanted);
+    }
+    waiting_threads.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void release_lock_word() {
+    if (lock_word.exchange(kFree, std::memory_order_release) == kWanted) {
+        futex(lock_word, FUTEX_WAKE, 1);
+    }
+}
 
 pthread_once_t key_once = PTHREAD_ONCE_INIT;
 pthread_key_t interface_key;
@@ -38,16 +77,17 @@ void make_interface_key() {
 // one between calls, and made anew in the child, whose only thread is not
 // the one the parent's lock names as its owner.
 void before_fork() {
-    pthread_mutex_lock(&process_mutex);
+    take_lock_word();
 }
 
 void after_fork_in_parent() {
-    pthread_mutex_unlock(&process_mutex);
+    release_lock_word();
 }
 
 void after_fork_in_child() {
-    pthread_mutex_t fresh = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
-    process_mutex = fresh;
+    lock_word.store(kFree);
+    owner.store(0);
+    times_held = 0;
     waiting_threads.store(0);
 }
 
@@ -59,16 +99,21 @@ const ForkHandlers fork_handlers;
 }  // namespace
 
 void lock_process() {
-    if (pthread_mutex_trylock(&process_mutex) != 0) {
-        waiting_threads.fetch_add(1, std::memory_order_relaxed);
-        pthread_mutex_lock(&process_mutex);
-        waiting_threads.fetch_sub(1, std::memory_order_relaxed);
+    const pthread_t self = pthread_self();
+    if (owner.load(std::memory_order_relaxed) == self) {
+        ++times_held;
+        return;
     }
+    take_lock_word();
+    owner.store(self, std::memory_order_relaxed);
+    times_held = 1;
     times_taken.fetch_add(1, std::memory_order_relaxed);
 }
 
 void unlock_process() {
-    pthread_mutex_unlock(&process_mutex);
+    if (--times_held > 0) return;
+    owner.store(0, std::memory_order_relaxed);
+    release_lock_word();
 }
 
 bool process_lock_wanted() {
@@ -105,6 +150,7 @@ int thread_interface_choice() {
 bool set_thread_interface_choice(int kind) {
     pthread_once(&key_once, make_interface_key);
     if (!have_interface_key) return false;
+    detail::thread_choices_made.store(true, std::memory_order_release);
     return pthread_setspecific(interface_key, reinterpret_cast<void*>(static_cast<std::intptr_t>(
                                                   kind + 1))) == 0;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "core/exported_call.h"
 #include "core/process_lock.h"
 
 namespace tovrin::core {
@@ -74,6 +75,7 @@ int thread_interface_choice() {
 bool set_thread_interface_choice(int kind) {
     initialise();
     if (interface_slot == TLS_OUT_OF_INDEXES) return false;
+    detail::thread_choices_made.store(true, std::memory_order_release);
     return TlsSetValue(interface_slot, reinterpret_cast<void*>(
                                            static_cast<std::intptr_t>(kind + 1))) != 0;
 }

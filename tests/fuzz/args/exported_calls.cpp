@@ -103,6 +103,7 @@ const ExportedCall kExportedCalls[] = {
     TOVRIN_EXPORTED_CALL(tovrin_revision_query),
     TOVRIN_EXPORTED_CALL(tovrin_trace_enable),
     TOVRIN_EXPORTED_CALL(tovrin_trace_read),
+    TOVRIN_EXPORTED_CALL(tovrin_thread_interface),
 };
 
 #undef TOVRIN_EXPORTED_CALL

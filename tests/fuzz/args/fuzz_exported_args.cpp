@@ -13,8 +13,8 @@
 #include "args/meter_gpib_bus.h"
 #include "args/meter_serial_port.h"
 #include "core/monotonic_clock.h"
-#include "exchange/process_reset.h"
 #include "gpib/gpib_bus.h"
+#include "instrument/process_reset.h"
 #include "serial/serial_port_backend.h"
 #include "support/call_trace.h"
 #include "support/fuzz_clock.h"
@@ -38,7 +38,7 @@ constexpr std::size_t kPlausibleRecords = 8;
 // memory, so that libFuzzer sees no run keep any.
 void reset_all() {
     meter.attach(nullptr);
-    tovrin::exchange::reset_process_state();
+    tovrin::instrument::reset_process_state();
     bus.reset();
     port.reset();
     fuzz_time.reset();

@@ -11,8 +11,8 @@
 #include <iterator>
 
 #include "core/monotonic_clock.h"
-#include "exchange/process_reset.h"
 #include "gpib/fuzz_gpib_library.h"
+#include "instrument/process_reset.h"
 #include "support/call_trace.h"
 #include "support/fuzz_input.h"
 #include "support/guarded_output.h"
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tovrin::exchange::reset_process_state();
+    tovrin::instrument::reset_process_state();
     FuzzInput input(data, size);
     attach_input(&input);
     if (tovrin_platform_gpib_library(TOVRIN_FUZZ_GPIB_LIBRARY) != 0) std::abort();

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "core/monotonic_clock.h"
-#include "exchange/process_reset.h"
+#include "instrument/process_reset.h"
 #include "serial/fuzz_port_backend.h"
 #include "serial/serial_port_backend.h"
 #include "support/call_trace.h"
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     // Closes what the previous input left open, through the backend.
     port.attach(nullptr);
-    tovrin::exchange::reset_process_state();
+    tovrin::instrument::reset_process_state();
     fuzz_time.reset();
     port.attach(&input);
 

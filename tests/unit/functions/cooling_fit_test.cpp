@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gpib/gpib_state.h"
 #include "support/driver_fixture.h"
 #include "support/gpib_open_helpers.h"
 
@@ -257,7 +258,7 @@ TEST_F(CoolFit, EntersLikeEveryExport) {
     // The next call starts from a clean status; the instrument stays open.
     ASSERT_EQ(fit(curve), 0);
     EXPECT_EQ(state.driver_status, 0);
-    EXPECT_TRUE(state.table.gpib[1].inUse);
+    EXPECT_TRUE(gpib::gpib_state.slots[1].inUse);
 }
 
 }  // namespace

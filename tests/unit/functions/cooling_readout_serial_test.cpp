@@ -10,6 +10,7 @@
 #include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 #include "support/fake_clock.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
@@ -39,11 +40,11 @@ class CoolingReadoutSerial : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
-        core::init_driver_tables();
+        serial::init_serial_tables();
         ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
         state.interface_kind = tovrin_SERIAL;
-        state.block_check_enabled = 1;
-        state.nak_retry_limit = 5;
+        serial::serial_state.block_check_enabled = 1;
+        serial::serial_state.nak_retry_limit = 5;
         port.calls.clear();
         times.fill(kGuard);
         values.fill(kGuard);
@@ -143,7 +144,7 @@ TEST_F(CoolingReadoutSerial, ThreeFailedBlocksInARowEndTheReadOutWithTheLastCode
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.nak_retry_limit = 0;
+        serial::serial_state.nak_retry_limit = 0;
         port.replies.clear();
         port.input.clear();
         port.writes.clear();

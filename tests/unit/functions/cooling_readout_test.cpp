@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "serial/serial_state.h"
 #include "support/driver_fixture.h"
 #include "support/fake_clock.h"
 #include "support/gpib_open_helpers.h"
@@ -213,7 +214,8 @@ TEST_F(CoolingReadoutGpib, ARecordLongerThanTheBufferIsDroppedWithTheRestOfItsLi
         times.fill(kGuard);
         count = kUntouched;
         // The buffer that follows command_buffer in the process state.
-        std::memset(state.frame_buffer, 'G', sizeof state.frame_buffer);
+        std::memset(serial::serial_state.frame_buffer, 'G',
+                    sizeof serial::serial_state.frame_buffer);
         script({{c.answer}, {"NEXT ANSWER"}});
         EXPECT_EQ(read(), c.status);
         EXPECT_EQ(left_on_bus(), "NEXT ANSWER");
@@ -221,8 +223,9 @@ TEST_F(CoolingReadoutGpib, ARecordLongerThanTheBufferIsDroppedWithTheRestOfItsLi
         EXPECT_EQ(byte_reads(), c.answer.size());
         EXPECT_EQ(count, c.status == 0 ? c.stored : kUntouched);
         EXPECT_EQ(times[static_cast<std::size_t>(c.stored)], kGuard);
-        EXPECT_EQ(std::string(state.frame_buffer, sizeof state.frame_buffer),
-                  std::string(sizeof state.frame_buffer, 'G'));
+        EXPECT_EQ(std::string(serial::serial_state.frame_buffer,
+                              sizeof serial::serial_state.frame_buffer),
+                  std::string(sizeof serial::serial_state.frame_buffer, 'G'));
     }
     EXPECT_EQ(values[0], 1.5);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gpib/gpib_bus.h"
+#include "gpib/gpib_state.h"
 #include "support/driver_fixture.h"
 #include "support/functions_wire_case.h"
 
@@ -34,8 +35,8 @@ class MeasureReadGpib : public FakeBusTest {
 protected:
     void SetUp() override {
         FakeBusTest::SetUp();
-        core::state.table.gpib[kSlot] = {.deviceDescriptor = 7, .busAddress = 5, .inUse = true};
-        core::state.open_gpib_count = 1;
+        gpib::gpib_state.slots[kSlot] = {.deviceDescriptor = 7, .busAddress = 5, .inUse = true};
+        gpib::gpib_state.open_gpib_count = 1;
     }
 
     int read() { return tovrin_meas_read(kSlot, &value, unit); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gpib/gpib_bus.h"
+#include "gpib/gpib_state.h"
 #include "support/driver_fixture.h"
 #include "support/fake_clock.h"
 
@@ -50,8 +51,8 @@ class WaitBoundGpib : public FakeBusTest {
 protected:
     void SetUp() override {
         FakeBusTest::SetUp();
-        core::state.table.gpib[kSlot] = {.deviceDescriptor = 7, .busAddress = 5, .inUse = true};
-        core::state.open_gpib_count = 1;
+        gpib::gpib_state.slots[kSlot] = {.deviceDescriptor = 7, .busAddress = 5, .inUse = true};
+        gpib::gpib_state.open_gpib_count = 1;
         clock.time = kCallStart;
     }
 
@@ -197,6 +198,27 @@ TEST_F(WaitBoundSerial, PollsUntilTheBoundThenStops) {
               join({repeat({"*ESR?", ":STAT:OPER:EVEN?"}, kPassesInBound), {":ABORT"}}));
     EXPECT_EQ(clock.time - kCallStart, kBound);
     EXPECT_EQ(value, -1.0);
+}
+
+// On a slow line "*ESR?" takes 30 s and ":STAT:OPER:EVEN?" 2 s. The bound
+// is looked at before each poll, not only before each pair: the "*ESR?" in
+// progress at 360 s (352..382 s) is the last exchange, its ":STAT:OPER:EVEN?"
+// is not sent, so the call overruns the bound by at most one exchange.
+TEST_F(WaitBoundSerial, TheBoundIsLookedAtBeforeEachPoll) {
+    route.on_message = [this](const std::string& message) {
+        if (message == "*ESR?\n") clock.advance(std::chrono::seconds(30));
+        if (message == ":STAT:OPER:EVEN?\n") clock.advance(std::chrono::seconds(2));
+    };
+    route.answer("*ESR?", "0");
+    route.answer(":STAT:OPER:EVEN?", "16");
+    double value = -1.0;
+    char unit[tovrin_MAX_CMD] = "old";
+    EXPECT_EQ(tovrin_meas_read(1, &value, unit), TOVRIN_ERR_MEAS_TIMEOUT);
+    const std::vector<std::string> texts = route.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "*ESR?");
+    EXPECT_EQ(texts.back(), ":ABORT");
+    EXPECT_EQ(clock.time - kCallStart, std::chrono::seconds(382));
 }
 
 }  // namespace

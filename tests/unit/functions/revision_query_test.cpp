@@ -50,7 +50,7 @@ class GpibRevision : public FakeBusTest {};
 TEST_F(GpibRevision, GivesTheDriversVersionAndTheFirmwareFieldOfTheOpensIdentity) {
     for (const IdentityCase& c : kIdentities) {
         SCOPED_TRACE(c.identity);
-        exchange::reset_process_state();
+        instrument::reset_process_state();
         gpib::set_gpib_bus(&bus);
         bus.calls.clear();
         bus.answer("*IDN?", c.identity);

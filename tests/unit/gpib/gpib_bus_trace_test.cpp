@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gpib/gpib_route.h"
+#include "gpib/gpib_state.h"
 #include "support/driver_fixture.h"
 #include "support/fake_clock.h"
 #include "support/gpib_open_helpers.h"
@@ -50,10 +51,10 @@ TEST_F(GpibBusTrace, FailedCallsNameTheirErrorAndEachSlotItsOwnDescriptor) {
     ASSERT_EQ(open_gpib(bus, 7), 2);
     ASSERT_EQ(tovrin_trace_enable(1), 0);
     bus.fail_call("ibwait", 1, gpib::kEabo);
-    EXPECT_TRUE(gpib::gpib_wait_for_service(core::state.table.gpib[2]).failed);
+    EXPECT_TRUE(gpib::gpib_wait_for_service(gpib::gpib_state.slots[2]).failed);
     bus.poll_results = {0x60};
     unsigned char status_byte = 0;
-    EXPECT_FALSE(gpib::gpib_serial_poll(core::state.table.gpib[1], status_byte).failed);
+    EXPECT_FALSE(gpib::gpib_serial_poll(gpib::gpib_state.slots[1], status_byte).failed);
     EXPECT_EQ(tovrin_local_gpib(2), 0);
     EXPECT_EQ(tovrin_close(1), 0);
     bus.ibdev_fails = true;
@@ -83,7 +84,7 @@ TEST_F(GpibBusTrace, TheBusGetsTheSameCallsWithTheTraceOnOrOffAndOffRecordsNothi
     EXPECT_TRUE(drain_trace_lines().empty());
 
     FakeGpibBus traced;
-    exchange::reset_process_state();
+    instrument::reset_process_state();
     gpib::set_gpib_bus(&traced);
     ASSERT_EQ(tovrin_trace_enable(1), 0);
     session(traced);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "gpib/gpib_state.h"
 #include "support/driver_fixture.h"
 #include "support/gpib_open_helpers.h"
 
@@ -39,16 +40,16 @@ TEST_F(GpibLibrarySetting, DescriptorsKeptByFreeSlotsAreClosedBeforeTheChange) {
     ASSERT_EQ(open_gpib(bus, 5), TOVRIN_ERR_ADDRESS);
     EXPECT_EQ(tovrin_platform_gpib_library(""), 0);
     EXPECT_EQ(bus.calls.back(), "ibonl 1 0");
-    EXPECT_EQ(state.table.gpib[1].deviceDescriptor, 0);
+    EXPECT_EQ(gpib::gpib_state.slots[1].deviceDescriptor, 0);
 }
 
 class MissingGpibLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        exchange::reset_process_state();
+        instrument::reset_process_state();
         ASSERT_EQ(tovrin_platform_gpib_library(kMissingPath), 0);
     }
-    void TearDown() override { exchange::reset_process_state(); }
+    void TearDown() override { instrument::reset_process_state(); }
 
     static constexpr const char* kMissingPath = "/nonexistent/libtovrin-no-such-gpib.so";
 };
@@ -57,7 +58,7 @@ TEST_F(MissingGpibLibrary, AnOpenReportsNoDescriptor) {
     char identity[tovrin_MAX_CMD] = {};
     int instrumentID = 0;
     EXPECT_EQ(tovrin_init_gpib(5, 13, 0, identity, &instrumentID), TOVRIN_ERR_OPEN);
-    EXPECT_FALSE(state.table.gpib[1].inUse);
+    EXPECT_FALSE(gpib::gpib_state.slots[1].inUse);
 }
 
 // What the layers above rely on: the calls of a missing library fail as the

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "gpib/gpib_state.h"
 #include "support/driver_fixture.h"
 #include "support/gpib_open_helpers.h"
 
@@ -33,7 +34,7 @@ TEST_F(GpibOpen, WithoutResetTheFirstMessageIsTheIdentification) {
     EXPECT_STREQ(identity, kSimulatedIdentity);
     EXPECT_EQ(bus.calls, joined({"ibdev", "ibpad 5", "ibtmo 11", "ibwrt *IDN?\n", "ibrd 150"},
                                 kEnableCommands));
-    EXPECT_EQ(state.open_gpib_count, 1);
+    EXPECT_EQ(gpib::gpib_state.open_gpib_count, 1);
 }
 
 TEST_F(GpibOpen, WithResetClearsResetsAndClearsStatusBeforeIdentifying) {
@@ -87,7 +88,7 @@ TEST_F(GpibOpen, EveryFailedStepAfterTheSlotWasTakenReleasesIt) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        exchange::reset_process_state();
+        instrument::reset_process_state();
         FakeGpibBus fresh;
         gpib::set_gpib_bus(&fresh);
         fresh.answer("*IDN?", kSimulatedIdentity);
@@ -100,9 +101,9 @@ TEST_F(GpibOpen, EveryFailedStepAfterTheSlotWasTakenReleasesIt) {
         ASSERT_GE(fresh.calls.size(), 2u);
         EXPECT_EQ(fresh.calls[fresh.calls.size() - 2], c.last_call);
         EXPECT_EQ(fresh.calls.back(), "ibonl 1 0");
-        EXPECT_FALSE(state.table.gpib[1].inUse);
-        EXPECT_EQ(state.table.gpib[1].deviceDescriptor, 0);
-        EXPECT_EQ(state.open_gpib_count, 0);
+        EXPECT_FALSE(gpib::gpib_state.slots[1].inUse);
+        EXPECT_EQ(gpib::gpib_state.slots[1].deviceDescriptor, 0);
+        EXPECT_EQ(gpib::gpib_state.open_gpib_count, 0);
         gpib::set_gpib_bus(&bus);
     }
 }
@@ -111,8 +112,8 @@ TEST_F(GpibOpen, NoDescriptorMeansNoSlot) {
     bus.ibdev_fails = true;
     EXPECT_EQ(open(5), TOVRIN_ERR_OPEN);
     EXPECT_EQ(bus.calls, Calls{"ibdev"});
-    EXPECT_EQ(state.open_gpib_count, 0);
-    EXPECT_EQ(state.table.gpib[1].deviceDescriptor, 0);
+    EXPECT_EQ(gpib::gpib_state.open_gpib_count, 0);
+    EXPECT_EQ(gpib::gpib_state.slots[1].deviceDescriptor, 0);
 }
 
 TEST_F(GpibOpen, FailedIdentificationKeepsWhatArrived) {
@@ -126,9 +127,9 @@ TEST_F(GpibOpen, FailedIdentificationKeepsWhatArrived) {
 TEST_F(GpibOpen, SlotsAreFoundByAddressThenTheFirstFreeOne) {
     EXPECT_EQ(open(5), 1);
     EXPECT_EQ(open(7), 2);
-    EXPECT_EQ(state.open_gpib_count, 2);
+    EXPECT_EQ(gpib::gpib_state.open_gpib_count, 2);
     EXPECT_EQ(open(7), 2);  // the same address again shares its slot and counts again
-    EXPECT_EQ(state.open_gpib_count, 3);
+    EXPECT_EQ(gpib::gpib_state.open_gpib_count, 3);
     EXPECT_EQ(open(9), 3);
     EXPECT_EQ(bus.calls_starting("ibdev").size(), 3u);
 }
@@ -143,12 +144,12 @@ TEST_F(GpibOpen, AnEleventhAddressFindsNoSlotAndOpensNoDescriptor) {
 TEST_F(GpibOpen, AFailedAddressSettingKeepsTheDescriptorForTheNextOpen) {
     bus.fail_call("ibpad");
     EXPECT_EQ(open(5), TOVRIN_ERR_ADDRESS);
-    EXPECT_EQ(state.table.gpib[1].deviceDescriptor, 1);
-    EXPECT_FALSE(state.table.gpib[1].inUse);
-    EXPECT_EQ(state.open_gpib_count, 0);
+    EXPECT_EQ(gpib::gpib_state.slots[1].deviceDescriptor, 1);
+    EXPECT_FALSE(gpib::gpib_state.slots[1].inUse);
+    EXPECT_EQ(gpib::gpib_state.open_gpib_count, 0);
     // The free slot is not open: closing it neither counts down nor closes.
     EXPECT_EQ(tovrin_close(1), TOVRIN_ERR_NOT_OPEN);
-    EXPECT_EQ(state.open_gpib_count, 0);
+    EXPECT_EQ(gpib::gpib_state.open_gpib_count, 0);
     EXPECT_TRUE(bus.calls_starting("ibonl").empty());
 
     EXPECT_EQ(open(8), 1);
@@ -166,7 +167,7 @@ TEST_F(GpibOpen, PrefixWideCloseOnlyWhenNothingIsOpenAndItForgetsKeptDescriptors
     ASSERT_EQ(open(9), 1);  // slot 1 needs a descriptor while nothing is open
     EXPECT_EQ(bus.calls[0], "ibonl 2 0");
     EXPECT_EQ(bus.calls[1], "ibdev");
-    EXPECT_EQ(state.table.gpib[2].deviceDescriptor, 0);
+    EXPECT_EQ(gpib::gpib_state.slots[2].deviceDescriptor, 0);
 
     bus.calls.clear();
     ASSERT_EQ(open(10), 2);  // a fresh descriptor, not the one that was closed
@@ -200,7 +201,7 @@ TEST_F(GpibOpen, CloseTwiceAndCloseSendsNothing) {
     EXPECT_EQ(tovrin_close(1), TOVRIN_ERR_NOT_OPEN);
     EXPECT_EQ(tovrin_close(0), -1);
     EXPECT_EQ(tovrin_close(11), -1);
-    EXPECT_EQ(state.open_gpib_count, 0);
+    EXPECT_EQ(gpib::gpib_state.open_gpib_count, 0);
 }
 
 TEST_F(GpibOpen, LocalWorksOnTheGpibSideWhateverTheTransport) {
@@ -213,14 +214,14 @@ TEST_F(GpibOpen, LocalWorksOnTheGpibSideWhateverTheTransport) {
     EXPECT_EQ(bus.calls.back(), "ibloc");
     bus.fail_call("ibloc");
     EXPECT_EQ(tovrin_local_gpib(1), TOVRIN_ERR_LOCAL);
-    EXPECT_TRUE(state.table.gpib[1].inUse);
+    EXPECT_TRUE(gpib::gpib_state.slots[1].inUse);
 }
 
 TEST_F(GpibOpen, ClosingFollowsTheCurrentTransportNotTheOpen) {
     ASSERT_EQ(open(5), 1);
     state.interface_kind = tovrin_SERIAL;             // as after a later serial open
     EXPECT_EQ(tovrin_close(1), TOVRIN_ERR_NOT_OPEN);  // serial slot 1 is not open
-    EXPECT_TRUE(state.table.gpib[1].inUse);
+    EXPECT_TRUE(gpib::gpib_state.slots[1].inUse);
     EXPECT_TRUE(bus.calls_starting("ibonl").empty());
 }
 

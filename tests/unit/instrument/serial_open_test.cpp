@@ -9,6 +9,7 @@
 #include "serial/serial_port.h"
 #include "serial/serial_port_backend.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -98,8 +99,8 @@ TEST_F(SerialOpen, WithoutResetOnlyTheIdentificationIsAsked) {
     ASSERT_GE(port.calls.size(), 4u);
     EXPECT_EQ(Texts(port.calls.begin(), port.calls.begin() + 4),
               (Texts{default_open(2), "timeout 10", "timeout 2.5", "flush"}));
-    EXPECT_EQ(state.nak_retry_limit, 5);
-    EXPECT_EQ(state.block_check_enabled, 1);
+    EXPECT_EQ(serial::serial_state.nak_retry_limit, 5);
+    EXPECT_EQ(serial::serial_state.block_check_enabled, 1);
     EXPECT_EQ(state.interface_kind, tovrin_SERIAL);
 }
 
@@ -167,7 +168,7 @@ TEST_F(SerialOpen, TheLatestOpenDecidesTheBlockCheckForAll) {
     int first = id;
     meter.block_check = false;
     ASSERT_EQ(open(1, 9600, 2.5, 0, 2, 2), 0);
-    EXPECT_EQ(state.block_check_enabled, 0);
+    EXPECT_EQ(serial::serial_state.block_check_enabled, 0);
 
     port.writes.clear();
     EXPECT_EQ(tovrin_send_scpi(first, "*CLS"), 0);

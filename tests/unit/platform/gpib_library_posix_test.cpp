@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "exchange/process_reset.h"
 #include "gpib/gpib_library.h"
+#include "instrument/process_reset.h"
 #include "tovrin.h"
 
 namespace tovrin::testing {
@@ -58,8 +58,8 @@ struct TemporaryFolder {
 
 class PosixGpibLibrary : public ::testing::Test {
 protected:
-    void SetUp() override { exchange::reset_process_state(); }
-    void TearDown() override { exchange::reset_process_state(); }
+    void SetUp() override { instrument::reset_process_state(); }
+    void TearDown() override { instrument::reset_process_state(); }
 };
 
 std::string detail() {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "exchange/process_reset.h"
+#include "instrument/process_reset.h"
 #include "serial/serial_port.h"
 #include "tovrin.h"
 
@@ -29,7 +29,7 @@ constexpr double kShortTimeout = 0.2;
 class PosixSerialPort : public ::testing::Test {
 protected:
     void SetUp() override {
-        exchange::reset_process_state();
+        instrument::reset_process_state();
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
         ASSERT_EQ(grantpt(master_), 0);
@@ -44,7 +44,7 @@ protected:
         ASSERT_EQ(SetComTime(1, kAnswerTimeout), 0);
     }
     void TearDown() override {
-        exchange::reset_process_state();
+        instrument::reset_process_state();
         if (observer_ >= 0) ::close(observer_);
         if (master_ >= 0) ::close(master_);
     }

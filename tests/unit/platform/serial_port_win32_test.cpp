@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "exchange/process_reset.h"
+#include "instrument/process_reset.h"
 #include "serial/serial_port.h"
 #include "serial/serial_port_backend.h"
 #include "tovrin.h"
@@ -236,12 +236,12 @@ TEST(Win32BackendOpen, TheDefaultDevicesAreTheFourComPorts) {
 class PortLayerOnWin32 : public ::testing::Test {
 protected:
     void SetUp() override {
-        exchange::reset_process_state();
+        instrument::reset_process_state();
         ASSERT_EQ(tovrin_platform_serial_device(2, device_path.c_str()), 0);
         ASSERT_EQ(OpenComConfig(2, "", 19200, 0, 8, 1, 512, 512), 0);
         ASSERT_EQ(SetComTime(2, kAnswerTimeout), 0);
     }
-    void TearDown() override { exchange::reset_process_state(); }
+    void TearDown() override { instrument::reset_process_state(); }
 };
 
 TEST_F(PortLayerOnWin32, AFrameGoesOutAndItsEchoIsReadToTheTerminator) {

@@ -10,6 +10,7 @@
 #include "serial/serial_port.h"
 #include "serial/serial_protocol.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -65,11 +66,11 @@ class ExchangeBound : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
-        core::init_driver_tables();
+        serial::init_serial_tables();
         state.interface_kind = tovrin_SERIAL;
         ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
-        state.nak_retry_limit = 5;
-        state.block_check_enabled = 1;
+        serial::serial_state.nak_retry_limit = 5;
+        serial::serial_state.block_check_enabled = 1;
         port.on_write_paced = [this](const std::string& written) { return meter.respond(written); };
     }
 

@@ -7,6 +7,7 @@
 
 #include "core/driver_state.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -29,11 +30,11 @@ class SerialLongAnswer : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
-        core::init_driver_tables();
+        serial::init_serial_tables();
         state.interface_kind = tovrin_SERIAL;
         ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
-        state.nak_retry_limit = 5;
-        state.block_check_enabled = 1;
+        serial::serial_state.nak_retry_limit = 5;
+        serial::serial_state.block_check_enabled = 1;
     }
 
     char answer[tovrin_MAX_CMD] = {};
@@ -104,7 +105,7 @@ TEST_F(SerialLongAnswer, BlocksAreJoinedAndWhatDoesNotFitIsDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        state.block_check_enabled = c.block_check;
+        serial::serial_state.block_check_enabled = c.block_check;
         port.writes.clear();
         port.replies.clear();
         for (const std::string& reply : c.replies) port.reply(reply);
@@ -122,7 +123,7 @@ TEST_F(SerialLongAnswer, BlocksAreJoinedAndWhatDoesNotFitIsDropped) {
 // The rest of a long block and the EOT after it arrive late, as on a real
 // line: once the call returns, nothing of the answer is still on its way.
 TEST_F(SerialLongAnswer, TheNextExchangeFindsTheLineClean) {
-    state.block_check_enabled = 0;
+    serial::serial_state.block_check_enabled = 0;
     const std::string block = answer_block(chars(198) + "\r\n", false);
     int polls = 0;
     port.on_write_paced = [&](const std::string& written) -> std::vector<FakeSerialPort::Piece> {

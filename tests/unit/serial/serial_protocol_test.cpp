@@ -9,6 +9,7 @@
 #include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -31,12 +32,12 @@ const std::string kRstFrame = "\0041122sr\x02*RST\n\x03\xF6";
 // The protocol operations take the slot as the route resolves it, once per
 // exchange; a slot that does not resolve never reaches them.
 int send_poll_frame(int slot) {
-    const core::SerialSlot* entry = serial::open_serial_slot(slot);
+    const serial::SerialSlot* entry = serial::open_serial_slot(slot);
     return entry == nullptr ? TOVRIN_ERR_NOT_OPEN : serial::serial_send_frame(*entry, "po", "");
 }
 
 int read_block(int slot, char* answer, std::size_t answer_size = tovrin_MAX_CMD) {
-    const core::SerialSlot* entry = serial::open_serial_slot(slot);
+    const serial::SerialSlot* entry = serial::open_serial_slot(slot);
     return entry == nullptr ? TOVRIN_ERR_NOT_OPEN
                             : serial::serial_read_block(*entry, answer, answer_size);
 }
@@ -45,11 +46,11 @@ class SerialProtocol : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
-        core::init_driver_tables();
+        serial::init_serial_tables();
         state.interface_kind = tovrin_SERIAL;
         ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
-        state.nak_retry_limit = 5;
-        state.block_check_enabled = 1;
+        serial::serial_state.nak_retry_limit = 5;
+        serial::serial_state.block_check_enabled = 1;
         port.calls.clear();
     }
 
@@ -89,7 +90,7 @@ TEST_F(SerialProtocol, FramesCarryAddressDigitsSelectCodeAndOptionalCheck) {
         SCOPED_TRACE(visible(c.frame));
         int slot = serial::serial_open_slot(2, 9600, c.group, c.user).slot;
         ASSERT_GT(slot, 1);
-        state.block_check_enabled = c.block_check;
+        serial::serial_state.block_check_enabled = c.block_check;
         port.writes.clear();
         port.reply(kAck);
         EXPECT_EQ(tovrin_send_scpi(slot, c.message), 0);
@@ -100,7 +101,7 @@ TEST_F(SerialProtocol, FramesCarryAddressDigitsSelectCodeAndOptionalCheck) {
 
 TEST_F(SerialProtocol, PollFrameIsEightBytesWithOrWithoutBlockCheck) {
     for (int block_check : {0, 1}) {
-        state.block_check_enabled = block_check;
+        serial::serial_state.block_check_enabled = block_check;
         port.writes.clear();
         EXPECT_EQ(send_poll_frame(1), 0);
         EXPECT_EQ(port.writes, Bytes{kIdnPoll});
@@ -288,7 +289,7 @@ TEST_F(SerialProtocol, AnswerBlocksAreCheckedAndRepeatedOnNak) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        state.block_check_enabled = c.block_check;
+        serial::serial_state.block_check_enabled = c.block_check;
         port.writes.clear();
         port.replies.clear();
         port.input.clear();

@@ -9,6 +9,7 @@
 #include "exchange/record_source.h"
 #include "serial/serial_port.h"
 #include "serial/serial_slots.h"
+#include "serial/serial_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -28,10 +29,10 @@ class SerialRecordSource : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
-        core::init_driver_tables();
+        serial::init_serial_tables();
         ASSERT_EQ(serial::serial_open_slot(1, 9600, 1, 2).slot, 1);
-        state.nak_retry_limit = 5;
-        state.block_check_enabled = 1;
+        serial::serial_state.nak_retry_limit = 5;
+        serial::serial_state.block_check_enabled = 1;
         port.calls.clear();
     }
 

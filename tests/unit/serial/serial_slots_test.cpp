@@ -8,6 +8,7 @@
 #include "core/driver_state.h"
 #include "serial/serial_port.h"
 #include "serial/serial_port_backend.h"
+#include "serial/serial_state.h"
 #include "support/fake_serial_port.h"
 #include "tovrin.h"
 
@@ -26,7 +27,7 @@ class SerialSlots : public FakePortTest {
 protected:
     void SetUp() override {
         FakePortTest::SetUp();
-        core::init_driver_tables();
+        serial::init_serial_tables();
     }
 };
 
@@ -56,7 +57,7 @@ TEST_F(SerialSlots, FailedOpenStoresTheOpensOwnCodeAndLeavesTheSlotFree) {
     port.fail_next("open", TOVRIN_COM_ERR_OPEN);
     EXPECT_EQ(serial_open_slot(2, 9600, 1, 2).code, TOVRIN_COM_ERR_OPEN);
     EXPECT_EQ(serial::open_serial_slot(1), nullptr);
-    EXPECT_EQ(state.table.serial[1].comPort, 0);
+    EXPECT_EQ(serial::serial_state.slots[1].comPort, 0);
     EXPECT_EQ(port.open_handles, 0);
     EXPECT_EQ(com_port_bindings(2), 0);
 
@@ -98,8 +99,8 @@ TEST_F(SerialSlots, ReopeningAPairBindsItsSlotOnce) {
 TEST_F(SerialSlots, TheSamePairOnAnotherPortIsAnotherInstrument) {
     ASSERT_EQ(serial_open_slot(1, 9600, 1, 2).slot, 1);
     ASSERT_EQ(serial_open_slot(2, 9600, 1, 2).slot, 2);
-    EXPECT_EQ(state.table.serial[1].comPort, 1);
-    EXPECT_EQ(state.table.serial[2].comPort, 2);
+    EXPECT_EQ(serial::serial_state.slots[1].comPort, 1);
+    EXPECT_EQ(serial::serial_state.slots[2].comPort, 2);
     EXPECT_EQ(com_port_bindings(1), 1);
     EXPECT_EQ(com_port_bindings(2), 1);
     EXPECT_EQ(port.open_handles, 2);
