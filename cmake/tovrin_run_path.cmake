@@ -7,8 +7,13 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
+# Off for a tree whose libraries lie in the loader's own folders, as the
+# Debian packages' do (/usr/lib/<multiarch>): there a run path only repeats
+# the loader's search, and Debian's policy asks for none.
+option(TOVRIN_RELATIVE_RUN_PATH "Give the programs a run path relative to themselves" ON)
+
 function(tovrin_relative_run_path target)
-  if(WIN32 OR APPLE)
+  if(WIN32 OR APPLE OR NOT TOVRIN_RELATIVE_RUN_PATH)
     return()
   endif()
   file(RELATIVE_PATH to_libdir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})

@@ -22,5 +22,8 @@ if [ -t 2 ]; then
 else
   cmake --build build -j "$(nproc)" >/dev/null
 fi
-step "running build/bin/tovrin demo"
-exec build/bin/tovrin demo "$@"
+# In build/: the demo's files (demo_cooling_curve.csv and .svg) land there,
+# not in the work tree.
+step "running build/bin/tovrin demo in build/ (its files are written there)"
+cd build
+exec bin/tovrin demo "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release packages with CPack:
 #   deb    libtovrin1, libtovrin-dev, tovrin-tools (.deb) from a Linux build
-#          for /usr in build-deb (Release, Debian's hardening flags, no tests)
+#          for /usr in build-deb (Release, Debian's hardening flags, no tests,
+#          no run path: the driver lies in the loader's own folder there)
 #   win64  tovrin-<version>-win64.zip from the x64 mingw-w64 build, build-win64
 #   win32  tovrin-<version>-win32.zip from the x86 mingw-w64 build, build-win32
 #   nuget  Tovrin.Driver.<version>.nupkg in build-nuget: TovrinDriver.dll and
@@ -34,7 +35,7 @@ package_deb() {
   ldflags=$(dpkg-buildflags --get LDFLAGS)
   echo "== Debian packages in build-deb ($multiarch) =="
   cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DTOVRIN_WERROR=ON \
-    -DTOVRIN_BUILD_TESTS=OFF -DTOVRIN_BUILD_TOOLS=ON \
+    -DTOVRIN_BUILD_TESTS=OFF -DTOVRIN_BUILD_TOOLS=ON -DTOVRIN_RELATIVE_RUN_PATH=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" \
     -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" \
     -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" \

@@ -50,7 +50,7 @@ void add_completion_command(CLI::App& app, Subcommands& commands);  // help/
 inline constexpr AddCommand kCommandTable[] = {
     add_basic_commands,  add_shell_command,   add_measure_command, add_correction_command,
     add_compare_command, add_display_command, add_cool_command,    add_scan_command,
-    add_info_command,    add_demo_command,    add_help_command,      add_completion_command,
+    add_info_command,    add_demo_command,    add_help_command,    add_completion_command,
 };
 
 }  // namespace tovrin::cli

@@ -29,18 +29,18 @@ TEST(CloseMatch, NamesTheWordMeantOrNoneWhenItIsNotClear) {
         const std::vector<std::string>& candidates;
         const char* meant;
     } cases[] = {
-        {"measur", commands, "measure"},      // the start of one only
-        {"meaure", commands, "measure"},      // a letter dropped
-        {"maesure", commands, "measure"},     // two swapped
-        {"MEASURE", commands, "measure"},     // commands are lower case
-        {"measure", commands, ""},            // the word itself: nothing to suggest
-        {"co", commands, ""},                 // the start of three
-        {"frobnicate", commands, ""},         // nothing near
+        {"measur", commands, "measure"},   // the start of one only
+        {"meaure", commands, "measure"},   // a letter dropped
+        {"maesure", commands, "measure"},  // two swapped
+        {"MEASURE", commands, "measure"},  // commands are lower case
+        {"measure", commands, ""},         // the word itself: nothing to suggest
+        {"co", commands, ""},              // the start of three
+        {"frobnicate", commands, ""},      // nothing near
         {"shel", commands, "shell"},
         {"--intervall", options, "--interval"},
         {"--contiuous", options, "--continuous"},
         {"--rnage", options, "--range"},
-        {"--ra", options, ""},                // --raw and --range
+        {"--ra", options, ""},  // --raw and --range
         {"--xyz", options, ""},
         {"--", options, ""},
     };

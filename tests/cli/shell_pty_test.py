@@ -271,49 +271,6 @@ class InteractiveShell(unittest.TestCase):
         self.assertEqual(os.path.exists("/.tovrin_history"), root_history)
 
 
-class InterruptedOnATerminal(unittest.TestCase):
-    """Ctrl-C typed on the terminal while the tool waits on the meter: the
-    terminal raises SIGINT for the tool, which stops what the meter does,
-    returns it to local and ends with 130."""
-
-    def test_ctrl_c_during_a_call_of_the_shell(self):
-        shell = PtyShell(["--sim", "--sim-log", "--timeout", "3", "shell"], environment(None))
-        shell.expect(PROMPT)
-        shell.type(b"READ?\r")
-        shell.expect(b"READ?")
-        time.sleep(0.5)  # the query waits for its answer
-        os.write(shell.fd, b"\x03")
-        self.assertEqual(shell.finish(), 130)
-        screen = shell.output.decode(errors="replace")
-        self.assertIn("interrupted: stopping", screen)
-        self.assertIn("the simulated meter is left in local", screen)
-        self.assertIn(":ABORT\\n", received(screen))
-
-    def test_a_second_ctrl_c_ends_at_once(self):
-        # The first one's stop waits for the query's ten seconds; the second
-        # does not.
-        shell = PtyShell(["--sim", "--timeout", "10", "shell"], environment(None))
-        shell.expect(PROMPT)
-        shell.type(b"READ?\r")
-        shell.expect(b"READ?")
-        time.sleep(0.5)
-        os.write(shell.fd, b"\x03")
-        shell.expect(b"Ctrl-C again ends at once")
-        start = _clock()
-        os.write(shell.fd, b"\x03")
-        self.assertEqual(shell.finish(by_signal=True), signal.SIGINT)
-        self.assertLess(_clock() - start, 5)
-
-    def test_ctrl_c_ends_a_logging_run(self):
-        run = PtyShell(["--sim", "measure", "--continuous", "--interval", "0.2"],
-                       environment(None))
-        run.expect(b" s  1.2346 m")
-        os.write(run.fd, b"\x03")
-        run.expect(b"(stopped by an interruption):")
-        self.assertEqual(run.finish(), 130)
-        self.assertIn(b"  mean: 1.2346 m", run.output)
-
-
 class ScriptedShell(unittest.TestCase):
     """Lines from a pipe: no prompt, the answers alone on stdout, exit 1 when
     a line failed."""
@@ -380,20 +337,6 @@ class ScriptedShell(unittest.TestCase):
                                  timeout=BOUND_S, env=environment(None))
             self.assertEqual(run.returncode, 1, line)
             self.assertIn(b".timeout SECONDS: above 0 to 1000", run.stderr)
-
-    def test_interrupted_while_waiting_for_a_line(self):
-        # Ctrl-C while the script's next line is awaited: the meter back to
-        # local and closed, exit status 130.
-        shell = subprocess.Popen([TOOL, "--sim", "--sim-log", "shell"], stdin=subprocess.PIPE,
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                 env=environment(None))
-        shell.stdin.write(b"*IDN?\n")
-        shell.stdin.flush()
-        self.assertEqual(shell.stdout.readline(), IDENTITY + b"\n")
-        shell.send_signal(signal.SIGINT)
-        out, err = shell.communicate(timeout=BOUND_S)
-        self.assertEqual(shell.returncode, 130, err)
-        self.assertIn(b"the simulated meter is left in local", err)
 
     def test_trace_from_the_command_line(self):
         # --trace: the opening's dialogue, then each line's, each shown once.

@@ -52,10 +52,13 @@ while IFS= read -r -d '' file; do
     esac
   done
 done < <(find "$prefix" -type f -print0)
-# The installed tool runs where it lies, with nothing on LD_LIBRARY_PATH.
+# The installed tool runs where it lies, with nothing on LD_LIBRARY_PATH,
+# and its bash completion lies where bash-completion looks.
 if [ -x "$prefix/bin/tovrin" ]; then
   env -u LD_LIBRARY_PATH "$prefix/bin/tovrin" --version >/dev/null ||
     { echo "bin/tovrin does not run from $prefix"; exit 1; }
+  grep -q "^complete -F _tovrin tovrin$" "$prefix/share/bash-completion/completions/tovrin" ||
+    { echo "missing share/bash-completion/completions/tovrin"; exit 1; }
 fi
 
 exported=$(nm -D --defined-only "$libdir/libtovrin.so" | awk '{print $3}' | sort)

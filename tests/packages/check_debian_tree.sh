@@ -19,6 +19,16 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=$root/usr/lib/$multiarch
 
 for deb in "$dir"/*.deb; do dpkg -x "$deb" "$root"; done
+
+# The driver lies in the loader's own folder: no file of the packages
+# carries a run path (the programs of an install elsewhere carry one
+# relative to themselves, tests/install/check_install.sh).
+while IFS= read -r -d '' file; do
+  readelf -h "$file" >/dev/null 2>&1 || continue
+  run_path=$(readelf -d "$file" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p')
+  [ -z "$run_path" ] || { echo "${file#"$root"/} carries a run path: $run_path"; exit 1; }
+done < <(find "$root" -type f -print0)
+echo "unpacked Debian packages: no run path"
 export LD_LIBRARY_PATH=$libdir
 
 # The tool must load the unpacked driver, not one installed elsewhere.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # cli_cases.sh TOOL CASE: tovrin.exe under Wine against the simulated meter's
 # GPIB front (tovrin_simgpib.dll beside it), for the commands whose Windows
-# side differs from the POSIX one: the shell's line source, the scan, and the
-# environment report.
+# side differs from the POSIX one: the shell's line source, the scan, the
+# environment report (the system's version from its registry), and the
+# logger's local time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tool=$1
@@ -35,6 +36,15 @@ case "$case_name" in
     grep -q "GPIB front: found at .*tovrin_simgpib.dll" <<<"$out" || fail "the simulated meter's front"
     grep -q "ni4882.dll" <<<"$out" || fail "the NI-488.2 library looked for"
     grep -q "COM1" <<<"$out" || fail "the COM ports"
+    # Under Wine the system reads as Windows, with the version it plays.
+    grep -qE "^  operating system: Windows [0-9]+\.[0-9]+\.[0-9]+" <<<"$out" || fail "the system"
+    ;;
+  log)
+    # Each reading's time from the Windows C runtime's clock and zone.
+    out=$(run --sim measure -n 2 --csv 2>&1)
+    [ "$(grep -cE '^[12],20[0-9-]{8}T[0-9:.]{12}[+-][0-9]{2}:[0-9]{2},[0-9.]+,0.00123457,OHM$' <<<"$out")" -eq 2 ] ||
+      fail "two rows with their times"
+    grep -qx "#   mean: 0.00123457 OHM" <<<"$out" || fail "the summary"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac

@@ -86,7 +86,8 @@ std::string bash_completion_script(CLI::App& app) {
         commands.push_back(command->get_name());
         std::vector<std::string> words;
         add_value_cases(*command, command->get_name(), value_cases, words);
-        option_cases += "        " + command->get_name() + ") options=\"" + joined(words) + "\" ;;\n";
+        option_cases +=
+            "        " + command->get_name() + ") options=\"" + joined(words) + "\" ;;\n";
     }
     return "# bash completion for tovrin, written by `tovrin completion bash` from its commands\n"
            "# and their options.\n"
@@ -104,8 +105,7 @@ std::string bash_completion_script(CLI::App& app) {
            "    esac\n"
            "    local options\n"
            "    case $command in\n" +
-           option_cases +
-           "        *) options=\"" + joined(top_words) +
+           option_cases + "        *) options=\"" + joined(top_words) +
            "\" ;;\n"
            "    esac\n"
            "    if [[ $command == help && $cur != -* ]]; then\n"

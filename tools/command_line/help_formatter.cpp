@@ -21,7 +21,8 @@ std::vector<std::string> bounds(const CLI::Option* option) {
     std::string type = option->get_type_name();
     for (std::size_t colon = type.find(':'); colon != std::string::npos;) {
         std::size_t next = type.find(':', colon + 1);
-        std::string bound = type.substr(colon + 1, next == std::string::npos ? next : next - colon - 1);
+        std::string bound =
+            type.substr(colon + 1, next == std::string::npos ? next : next - colon - 1);
         if (!bound.empty()) found.push_back(bound);
         colon = next;
     }

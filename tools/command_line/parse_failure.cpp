@@ -97,8 +97,8 @@ int report_parse_failure(CLI::App& app, const CLI::ParseError& error) {
         std::cerr << "tovrin: one command per call: " << command->get_name() << " and " << word
                   << "\n";
     } else {
-        std::cerr << "tovrin: tovrin " << command->get_name() << " takes no " << word
-                  << " (tovrin " << command->get_name() << " --help lists what it takes)\n";
+        std::cerr << "tovrin: tovrin " << command->get_name() << " takes no " << word << " (tovrin "
+                  << command->get_name() << " --help lists what it takes)\n";
     }
     return kExitUsage;
 }

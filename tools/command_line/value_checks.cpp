@@ -37,8 +37,8 @@ std::string outside(const std::string& text, const std::string& bound) {
 std::string bound_text(double bound, int decimals, bool upper) {
     if (decimals < 0) return number_text(bound);
     double scale = std::pow(10.0, decimals);
-    double rounded = (upper ? std::floor(bound * scale + 1e-9) : std::ceil(bound * scale - 1e-9)) /
-                     scale;
+    double rounded =
+        (upper ? std::floor(bound * scale + 1e-9) : std::ceil(bound * scale - 1e-9)) / scale;
     double shown = rounded;
     parse_number(fixed_text(rounded, decimals), shown);
     return number_text(shown);

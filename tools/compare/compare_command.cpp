@@ -96,10 +96,11 @@ void add_compare_command(CLI::App& app, Subcommands& commands) {
         ->capture_default_str();
     compare->add_flag("--bar", sorting.bar, "bar display on the meter");
     add_output_options(*compare, options->output, sorting.logging);
-    commands.push_back({.app = compare,
-                        .run = [options](Session& session) { return run_compare(session, *options); },
-                        .needs_simulator = false,
-                        .handles_interruption = true});
+    commands.push_back(
+        {.app = compare,
+         .run = [options](Session& session) { return run_compare(session, *options); },
+         .needs_simulator = false,
+         .handles_interruption = true});
 }
 
 }  // namespace tovrin::cli

@@ -93,14 +93,12 @@ void add_counters(LogEnding& ending, bool classification, const std::vector<int>
     }
     ending.more_fields.raw("counters", totals.str()).boolean("add_up", add_up);
     ending.more_lines.push_back(line);
-    ending.more_lines.push_back(std::string("  ") +
-                                (add_up ? "the counters add up: " : "the counters do NOT add up: ") +
-                                std::to_string(sum) + " sorted, " +
-                                std::to_string(counters.back()) + " counted");
+    ending.more_lines.push_back(
+        std::string("  ") + (add_up ? "the counters add up: " : "the counters do NOT add up: ") +
+        std::to_string(sum) + " sorted, " + std::to_string(counters.back()) + " counted");
 }
 
-SetupLines setup_lines(const Session& session, const SortingOptions& options,
-                       bool classification) {
+SetupLines setup_lines(const Session& session, const SortingOptions& options, bool classification) {
     SetupLines lines{{"identity", session.identity()},
                      {"where", session.where()},
                      {"nominal", number_text(options.nominal) + " OHM"}};

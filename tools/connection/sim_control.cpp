@@ -42,10 +42,9 @@ bool SimControl::bind_library(const LibraryFunctions& functions, int address,
                 }
                 return messages;
             },
-        .set_present =
-            [f = functions.set_present](int at, bool present) {
-                return f != nullptr && f(at, present ? 1 : 0) == 0;
-            },
+        .set_present = [f = functions.set_present](
+                           int at,
+                           bool present) { return f != nullptr && f(at, present ? 1 : 0) == 0; },
         .remote = [f = functions.is_remote, address] { return f != nullptr ? f(address) : -1; },
     });
     return true;

@@ -42,7 +42,8 @@ int run_help(CLI::App& tool, const std::string& topic) {
 
 void add_help_command(CLI::App& app, Subcommands& commands) {
     auto topic = std::make_shared<std::string>();
-    CLI::App* help = app.add_subcommand("help", "the tool's help, or a command's (tovrin help measure)");
+    CLI::App* help =
+        app.add_subcommand("help", "the tool's help, or a command's (tovrin help measure)");
     help->add_option("COMMAND", *topic, "the command to tell about");
     CLI::App* tool = &app;
     commands.push_back({help, [tool, topic](Session&) { return run_help(*tool, *topic); }});

@@ -13,8 +13,8 @@ namespace tovrin::cli {
 struct LibraryProbe {
     std::string name = {};  // as the driver asks for it: "libgpib.so.0"
     bool found = false;
-    std::string path = {};   // the file that was loaded
-    std::string error = {};  // why it was not, in the system's words
+    std::string path = {};                  // the file that was loaded
+    std::string error = {};                 // why it was not, in the system's words
     std::vector<std::string> missing = {};  // required calls it lacks
 };
 
@@ -25,11 +25,11 @@ struct SerialDeviceProbe {
     bool exists = false;
     std::string error = {};  // why it could not be looked at
     bool character_device = false;
-    std::string owner = {};   // POSIX only, as are the ones below
+    std::string owner = {};  // POSIX only, as are the ones below
     std::string group = {};
-    std::string mode = {};  // "crw-rw----"
-    bool may_open = false;  // read and write access for this user
-    bool in_group = false;  // this login has the device's group
+    std::string mode = {};      // "crw-rw----"
+    bool may_open = false;      // read and write access for this user
+    bool in_group = false;      // this login has the device's group
     bool group_listed = false;  // the group lists this user (login again to get it)
 };
 

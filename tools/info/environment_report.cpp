@@ -101,8 +101,7 @@ std::string connection_json(const ConnectionReport& connection) {
 
 }  // namespace
 
-EnvironmentReport gather_environment(const ConnectionOptions& options,
-                                     bool serial_sim_in_process) {
+EnvironmentReport gather_environment(const ConnectionOptions& options, bool serial_sim_in_process) {
     EnvironmentReport report{
         .tool_version = TOVRIN_TOOL_VERSION,
         .driver_version = driver_version(),
@@ -183,7 +182,8 @@ void print_environment_text(const EnvironmentReport& report, std::ostream& out) 
 
 void print_environment_json(const EnvironmentReport& report, std::ostream& out) {
     std::vector<std::string> libraries;
-    for (const LibraryProbe& probe : report.gpib_libraries) libraries.push_back(library_json(probe));
+    for (const LibraryProbe& probe : report.gpib_libraries)
+        libraries.push_back(library_json(probe));
     std::vector<std::string> ports;
     for (const SerialDeviceProbe& port : report.serial_ports) ports.push_back(serial_json(port));
     JsonObject gpib;

@@ -40,8 +40,7 @@ struct EnvironmentReport {
 };
 
 // Everything but the connection, for the COM port mapping of options.
-EnvironmentReport gather_environment(const ConnectionOptions& options,
-                                     bool serial_sim_in_process);
+EnvironmentReport gather_environment(const ConnectionOptions& options, bool serial_sim_in_process);
 
 void print_environment_text(const EnvironmentReport& report, std::ostream& out);
 void print_environment_json(const EnvironmentReport& report, std::ostream& out);

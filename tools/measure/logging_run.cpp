@@ -132,13 +132,13 @@ bool end_logging(ReadingLog& log, const LoggingOptions& options, const LogLayout
     bool written = true;
     if (!options.svg_path.empty() && result.summary.taken > 0) {
         ending.legend.push_back({"started", result.started});
-        std::string path = write_or_rescue(options.svg_path,
-                                           trend_plot_svg({.title = ending.plot_title,
-                                                           .elapsed_s = result.elapsed_s,
-                                                           .values = result.values,
-                                                           .summary = result.summary,
-                                                           .layout = layout,
-                                                           .setup = ending.legend}));
+        std::string path =
+            write_or_rescue(options.svg_path, trend_plot_svg({.title = ending.plot_title,
+                                                              .elapsed_s = result.elapsed_s,
+                                                              .values = result.values,
+                                                              .summary = result.summary,
+                                                              .layout = layout,
+                                                              .setup = ending.legend}));
         written = !path.empty();
         if (written && !is_standard_output(path)) notes << "wrote " << path << "\n";
     }

@@ -33,9 +33,9 @@ using TakeLoggedReading = std::function<int(int index, Reading& reading, std::st
 
 struct LoggingResult {
     LogSummary summary;
-    int failure = 0;           // the status that ended the run, 0 for none
-    bool write_failed = false;  // the log's stream failed (reported)
-    std::string started;        // ISO 8601
+    int failure = 0;                // the status that ended the run, 0 for none
+    bool write_failed = false;      // the log's stream failed (reported)
+    std::string started;            // ISO 8601
     std::vector<double> elapsed_s;  // the trend, when a plot was asked for
     std::vector<double> values;
 };
@@ -49,8 +49,8 @@ LoggingResult run_logging(const LogPlan& plan, ReadingLog* log, bool keep_trend,
 // How a run ends: the summary with the caller's lines (text, CSV) or
 // fields (JSON) after it, and the plot.
 struct LogEnding {
-    std::string plot_title;        // "Resistance over time"
-    SetupLines legend;             // the plot's set-up lines
+    std::string plot_title;  // "Resistance over time"
+    SetupLines legend;       // the plot's set-up lines
     std::vector<std::string> more_lines;
     JsonObject more_fields;
     bool summary = true;  // false: the one reading of a plain measure

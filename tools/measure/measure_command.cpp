@@ -45,8 +45,7 @@ void print_plain(const MeasureOptions& options, const Reading& reading, std::ost
         << std::flush;
 }
 
-SetupLines setup_lines(const Session& session, const MeasureOptions& options,
-                       const LogPlan& plan) {
+SetupLines setup_lines(const Session& session, const MeasureOptions& options, const LogPlan& plan) {
     const MeasurementSettings& s = options.settings;
     SetupLines lines{
         {"identity", session.identity()},
@@ -55,7 +54,8 @@ SetupLines setup_lines(const Session& session, const MeasureOptions& options,
         {"range", s.range},
         {"resolution", s.resolution},
         {"line frequency", s.frequency + " Hz"},
-        {"aperture", std::to_string(s.aperture) + (s.aperture == 1 ? " line period" : " line periods")},
+        {"aperture",
+         std::to_string(s.aperture) + (s.aperture == 1 ? " line period" : " line periods")},
         {"averaging", std::to_string(s.averaging)},
         {"pause", std::to_string(s.pause * 10) + " ms"},
         {"current", s.current_shape + ", " + s.current_level},
@@ -102,8 +102,8 @@ int run_measure(Session& session, const MeasureOptions& options) {
     layout.digits = reading_digits(options.settings);
     layout.symbols = output_symbols();
     ReadingLog log(*out, layout);
-    bool plain = !plan.logs() && (layout.format == LogFormat::Text ||
-                                  layout.format == LogFormat::Raw);
+    bool plain =
+        !plan.logs() && (layout.format == LogFormat::Text || layout.format == LogFormat::Raw);
     const SetupLines setup = setup_lines(session, options, plan);
     if (!plain) log.begin("measurement log", setup);
 
@@ -156,10 +156,11 @@ void add_measure_command(CLI::App& app, Subcommands& commands) {
         "start it missed, never by a burst. Ctrl-C stops the measurement (over GPIB within one\n"
         "bus time-out, --timeout), writes what was read, returns the meter to local and ends\n"
         "with exit status 130; a second Ctrl-C ends at once.");
-    commands.push_back({.app = measure,
-                        .run = [options](Session& session) { return run_measure(session, *options); },
-                        .needs_simulator = false,
-                        .handles_interruption = true});
+    commands.push_back(
+        {.app = measure,
+         .run = [options](Session& session) { return run_measure(session, *options); },
+         .needs_simulator = false,
+         .handles_interruption = true});
 }
 
 }  // namespace tovrin::cli

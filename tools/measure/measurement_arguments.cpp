@@ -75,14 +75,14 @@ void add_logging_options(CLI::App& command, LoggingOptions& logging, CLI::Option
     command.add_option("--interval", logging.interval_s, "a reading every this many seconds")
         ->type_name("SECONDS")
         ->transform(positive_real());
-    CLI::Option* duration =
-        command
-            .add_option("--duration", logging.duration_s,
-                        "readings for this many seconds: none starts later")
-            ->type_name("SECONDS")
-            ->transform(positive_real());
-    CLI::Option* continuous = command.add_flag("--continuous", logging.continuous,
-                                               "readings until Ctrl-C, which ends with exit status 130");
+    CLI::Option* duration = command
+                                .add_option("--duration", logging.duration_s,
+                                            "readings for this many seconds: none starts later")
+                                ->type_name("SECONDS")
+                                ->transform(positive_real());
+    CLI::Option* continuous =
+        command.add_flag("--continuous", logging.continuous,
+                         "readings until Ctrl-C, which ends with exit status 130");
     continuous->excludes(duration)->excludes(count);
     duration->excludes(continuous);
     count->excludes(continuous);

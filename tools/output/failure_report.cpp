@@ -52,8 +52,8 @@ std::string serial_open_hint(const Session& session, int status) {
     std::string device = o.serial_device.empty() ? std::string() : " (" + o.serial_device + ")";
     return "no answer the driver could take from a meter at group " +
            std::to_string(o.group_address) + ", user " + std::to_string(o.user_address) +
-           ", block check " + (o.block_check ? "on" : "off") + ", " +
-           std::to_string(o.baud_rate) + " baud on COM" + std::to_string(o.serial_port) + device +
+           ", block check " + (o.block_check ? "on" : "off") + ", " + std::to_string(o.baud_rate) +
+           " baud on COM" + std::to_string(o.serial_port) + device +
            ": the meter's RS-232 settings must match them (--group, --user, --bcc, --baud); "
            "tovrin scan --bus serial looks for it";
 }

@@ -28,7 +28,6 @@ std::string write_or_rescue(const std::string& path, const std::string& text);
 
 // A file written as a run goes (a log): the standard output for "-", else
 // path made anew in file. Null, with the reason in error, when it cannot be.
-std::ostream* open_running_output(const std::string& path, std::ofstream& file,
-                                  std::string& error);
+std::ostream* open_running_output(const std::string& path, std::ofstream& file, std::string& error);
 
 }  // namespace tovrin::cli

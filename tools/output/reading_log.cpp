@@ -101,10 +101,10 @@ std::vector<std::string> summary_lines(const LogSummary& summary, const LogLayou
         if (s.count > 1) {
             lines.push_back("  standard deviation: " + shown(s.standard_deviation, kSpreadDigits));
         }
-        lines.push_back("  min: " + shown(s.min, layout.digits) + " (" + layout.index_name +
-                        " " + std::to_string(s.min_index) + ")");
-        lines.push_back("  max: " + shown(s.max, layout.digits) + " (" + layout.index_name +
-                        " " + std::to_string(s.max_index) + ")");
+        lines.push_back("  min: " + shown(s.min, layout.digits) + " (" + layout.index_name + " " +
+                        std::to_string(s.min_index) + ")");
+        lines.push_back("  max: " + shown(s.max, layout.digits) + " (" + layout.index_name + " " +
+                        std::to_string(s.max_index) + ")");
     }
     if (s.left_out > 0) {
         lines.push_back("  left out: " + std::to_string(s.left_out) +
@@ -123,8 +123,8 @@ void ReadingLog::end(const LogSummary& summary, const std::vector<std::string>& 
     switch (layout_.format) {
         case LogFormat::Text:
         case LogFormat::Raw:
-            for (const std::string& line : summary_lines(summary, layout_,
-                                                         layout_.format == LogFormat::Raw)) {
+            for (const std::string& line :
+                 summary_lines(summary, layout_, layout_.format == LogFormat::Raw)) {
                 out_ << line << "\n";
             }
             for (const std::string& line : more_lines) out_ << line << "\n";

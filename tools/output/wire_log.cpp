@@ -56,8 +56,8 @@ void print_wire_log(const Session& session) {
     }
     if (options.sim_log && session.sim() != nullptr) {
         if (std::optional<bool> remote = session.sim()->in_remote()) {
-            std::cerr << "tovrin: the simulated meter is left in "
-                      << (*remote ? "remote" : "local") << "\n";
+            std::cerr << "tovrin: the simulated meter is left in " << (*remote ? "remote" : "local")
+                      << "\n";
         }
         print_received(*session.sim(), "");
     }

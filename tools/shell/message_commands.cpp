@@ -65,7 +65,8 @@ void add_basic_commands(CLI::App& app, Subcommands& commands) {
     commands.push_back({app.add_subcommand("idn", "print the instrument's identification"),
                         [](Session& session) { return run_idn(session); }});
     CLI::App* send = app.add_subcommand("send", "send a SCPI command, then check the error queue");
-    send->add_option("TEXT", *text, "the command (a query is refused: tovrin query reads its answer)")
+    send->add_option("TEXT", *text,
+                     "the command (a query is refused: tovrin query reads its answer)")
         ->required()
         ->check(text_at_most(kLongestScpiText));
     commands.push_back({send, [text](Session& session) { return run_send(session, *text); }});
