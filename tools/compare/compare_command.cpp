@@ -25,7 +25,7 @@ struct CompareOptions {
 };
 
 int run_compare(Session& session, CompareOptions& options) {
-    const LogPlan plan = options.sorting.logging.plan(options.sorting.parts);
+    const LogPlan plan = sorting_plan(options.sorting);
     if (std::string wrong = check_logging_options(options.sorting.logging, plan); !wrong.empty()) {
         std::cerr << "tovrin: " << wrong << "\n";
         return kExitUsage;
@@ -83,10 +83,13 @@ void add_compare_command(CLI::App& app, Subcommands& commands) {
         ->delimiter(',')
         ->expected(tovrin_MAX_BINN_LIMIT)
         ->transform(finite_real());
-    CLI::Option* parts = compare->add_option("--parts", sorting.parts, "parts to measure")
-                             ->type_name("N")
-                             ->transform(int_at_least(1))
-                             ->capture_default_str();
+    CLI::Option* parts =
+        compare
+            ->add_option("--parts", sorting.parts,
+                         "parts to measure; " + std::to_string(kDefaultParts) +
+                             " unless --duration or --continuous says how long")
+            ->type_name("N")
+            ->transform(int_at_least(1));
     add_logging_options(*compare, sorting.logging, parts);
     compare
         ->add_option("--spread", sorting.spread,

@@ -118,6 +118,12 @@ SetupLines setup_lines(const Session& session, const SortingOptions& options, bo
 
 }  // namespace
 
+LogPlan sorting_plan(const SortingOptions& options) {
+    const LoggingOptions& logging = options.logging;
+    bool bounded = options.parts > 0 || logging.duration_s > 0.0 || logging.continuous;
+    return logging.plan(bounded ? options.parts : kDefaultParts);
+}
+
 int run_sorting(Session& session, const SortingOptions& options, std::ostream& out) {
     bool classification = !options.classes.empty();
     if (load_limits(session, options, classification) != 0) return kExitFailure;
@@ -141,7 +147,7 @@ int run_sorting(Session& session, const SortingOptions& options, std::ostream& o
                      .with_index_in_text = true};
     ReadingLog log(*log_out, layout);
     log.begin("sorting run", setup_lines(session, options, classification));
-    const LogPlan plan = options.logging.plan(options.parts);
+    const LogPlan plan = sorting_plan(options);
     unsigned seed = 2026;
     LoggingResult result = run_logging(
         plan, &log, !options.logging.svg_path.empty(),

@@ -17,13 +17,15 @@
 
 namespace tovrin::cli {
 
+inline constexpr int kDefaultParts = 10;
+
 struct SortingOptions {
     double nominal = 1.0e-3;
     double lower = -1.0;
     double upper = 1.0;
     bool percent = true;
     std::vector<double> classes;  // eight limits: the classification comparator
-    int parts = 10;
+    int parts = 0;  // 0: kDefaultParts, unless --duration or --continuous says how long
     double spread = 2.0;  // with --sim: parts spread +-spread % around the nominal
     bool bar = false;
     OutputStyle style = OutputStyle::Text;
@@ -37,5 +39,9 @@ struct SortingOptions {
 // counters add up; the interruption's exit status when Ctrl-C ended it;
 // otherwise 1 (with a message).
 int run_sorting(Session& session, const SortingOptions& options, std::ostream& out);
+
+// The run's plan: --parts, or kDefaultParts when neither it nor --duration
+// nor --continuous says how long.
+LogPlan sorting_plan(const SortingOptions& options);
 
 }  // namespace tovrin::cli

@@ -27,7 +27,8 @@ void add_completion_command(CLI::App& app, Subcommands& commands) {
         ->transform(kShells.validator())
         ->capture_default_str();
     CLI::App* tool = &app;
-    commands.push_back({completion, [tool](Session&) {
+    // The lambda keeps the option's string alive.
+    commands.push_back({completion, [tool, shell](Session&) {
                             std::cout << bash_completion_script(*tool);
                             return kExitSuccess;
                         }});

@@ -29,6 +29,15 @@ for line in readings:
   stamp = datetime.datetime.fromisoformat(line["time"]).timestamp()
   assert abs((stamp - first) - (line["elapsed_s"] - readings[0]["elapsed_s"])) < 0.2, line
 PY
+  # compare paced the same way: its ten parts by default, unless the
+  # duration says how long.
+  run 0 --sim compare --interval 0.25 --duration 3 --json
+  python3 - <<'PY' || fail "compare for a duration"
+import json
+lines = [json.loads(line) for line in open("out.txt")]
+assert [line["part"] for line in lines[:-1]] == list(range(1, 13)), lines
+assert lines[-1]["summary"] and lines[-1]["counters"]["total"] == 12, lines[-1]
+PY
   # Readings slower than the interval: one at once after each, never a
   # burst to make up the starts missed, which the summary counts.
   run 0 --sim measure --interval 0.2 --count 3 --averaging 30 --json
