@@ -66,7 +66,7 @@ SetupLines setup_lines(const Session& session, const MeasureOptions& options, co
     if (plan.interval_s) lines.push_back({"interval", number_text(*plan.interval_s) + " s"});
     if (plan.duration_s) lines.push_back({"duration", number_text(*plan.duration_s) + " s"});
     if (plan.count) lines.push_back({"count", std::to_string(*plan.count)});
-    if (plan.continuous) lines.push_back({"until", "interrupted"});
+    if (plan.continuous) lines.push_back({"duration", "until Ctrl-C"});
     return lines;
 }
 
