@@ -49,7 +49,7 @@ def pascal(name):
     return "".join(part[:1].upper() + part[1:] for part in name.split("_") if part)
 
 
-def spec(function):
+def surface_of(function):
     found = surface.METHODS.get(function["name"])
     if found is None:
         raise WrapperError(f"{function['name']}: no C# name in csharp_surface.METHODS")
@@ -57,11 +57,11 @@ def spec(function):
 
 
 def method_name(function):
-    return spec(function).method
+    return surface_of(function).method
 
 
 def param_name(function, name):
-    renamed = spec(function).params.get(name)
+    renamed = surface_of(function).params.get(name)
     return emit_csharp.identifier(renamed or pascal(name)[:1].lower() + pascal(name)[1:])
 
 
@@ -138,7 +138,7 @@ def plan(desc, function):
         raise WrapperError(f"{function['name']}: bounded output arrays need one int_out count")
     step = empty_plan()
     step["count"] = counts[0] if array_rooms else None
-    defaults = spec(function).defaults
+    defaults = surface_of(function).defaults
     for index, param in enumerate(params):
         name, kind = param["name"], param["type"]
         ident = param_name(function, name)
@@ -220,7 +220,7 @@ def add_output(function, param, ident, kinds, step):
         step["args"].append(ident)
         count = param_name(function, step["count"])
         step["results"].append((name, "double[]", f"Fit({ident}, {count})"))
-    if name in spec(function).drop:
+    if name in surface_of(function).drop:
         step["results"] = [r for r in step["results"] if r[0] != name]
 
 
@@ -229,7 +229,7 @@ def result_type(function, step):
         return "void"
     if len(step["results"]) == 1:
         return step["results"][0][1]
-    result = spec(function).result
+    result = surface_of(function).result
     if result not in surface.RESULTS:
         raise WrapperError(f"{function['name']}: {len(step['results'])} outputs need a result "
                            f"type from csharp_surface.RESULTS")
@@ -251,7 +251,7 @@ def method_lines(desc, function):
     static = "" if is_instance(function) else "static "
     returns = result_type(function, step)
     body = list(step["checks"])
-    if spec(function).gpib_only:
+    if surface_of(function).gpib_only:
         body.append(f'RequireGpib("{method_name(function)}");')
     body += step["locals"] + [call_line(function, step)]
     if returns != "void" and len(step["results"]) == 1:
