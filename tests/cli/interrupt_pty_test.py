@@ -66,7 +66,11 @@ class Interrupted(unittest.TestCase):
         shell.stdin.flush()
         self.assertEqual(shell.stdout.readline(), pty.IDENTITY + b"\n")
         shell.send_signal(signal.SIGINT)
-        out, err = shell.communicate(timeout=pty.BOUND_S)
+        # The script's input stays open: closing it would race the signal
+        # with an end of input, which ends the session as well.
+        shell.wait(timeout=pty.BOUND_S)
+        err = shell.stderr.read()
+        shell.stdin.close()
         self.assertEqual(shell.returncode, 130, err)
         self.assertIn(b"the simulated meter is left in local", err)
 
