@@ -58,14 +58,9 @@ void update_route(int index) {
     detail::routes[index] = overrides[index] != nullptr ? overrides[index] : registered[index];
 }
 
-Transport& route_of(int kind) {
-    Transport* route = detail::routes[index_of(kind)];
-    return route != nullptr ? *route : unopened[index_of(kind)];
-}
-
 // The bus of a failure's detail: that of the call's route.
 const char* name_of_call_bus() {
-    return route_of(core::call_interface_kind()).bus_name();
+    return current_transport().bus_name();
 }
 
 [[maybe_unused]] const bool buses_named = (core::name_buses_with(name_of_call_bus), true);
